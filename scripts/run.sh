@@ -15,7 +15,8 @@
 # (screenshot-feedback.png, sent to the server with --quoteserver); with --quoteserver the open 资讯 menu for
 # build/run/screenshot-info-menu.png and the information folder after its item was chosen for
 # build/run/infodata.txt, the alarm road, and the information browser of a pushed commentary
-# item for build/run/screenshot-commentary.png; and at the end the formula manager for
+# item for build/run/screenshot-commentary.png, the grade wizard's matrix for
+# build/run/screenshot-service-grade.png; and at the end the formula manager for
 # screenshot-formula-manager.png, its trees' menu over KDJ (screenshot-formula-menu.png) and KDJ
 # deleted into 回收站 (screenshot-formula-bin.png), the editor of 新建 with a compile error
 # (screenshot-formula-editor.png), then 交易优选 with its first trading system
@@ -608,11 +609,12 @@ info_filed() { [ -s "$build/bin/$info_news" ]; }
 if [ $quoteserver -eq 1 ]; then
   rm -f "$build/bin/$info_news"
   after "the 资讯 menu" xdotool mousemove --sync 140 14 click 1
-  # The provider's row lies below 资讯树, 资讯检索, 资讯收藏夹, 实时解盘, 预约功能申请 (rows of 22
-  # pixels from 38 on) and a separator (7 pixels); its pop-up's first item 2 pixels lower.
-  after "the demo provider's items" xdotool mousemove --sync 175 155 click 1
+  # The provider's row lies below 资讯树, 资讯检索, 资讯收藏夹, 实时解盘, 预约功能申请, 连接到资讯...
+  # (rows of 22 pixels from 38 on) and a separator (7 pixels); its pop-up's first item 2 pixels
+  # lower.
+  after "the demo provider's items" xdotool mousemove --sync 175 177 click 1
   shot screenshot-info-menu.png
-  after "the chosen item" xdotool mousemove --sync 365 157 click 1
+  after "the chosen item" xdotool mousemove --sync 365 179 click 1
   for _ in $(seq 1 $((limit * 2))); do info_filed && break; sleep 0.5; done
   if info_filed; then
     (cd "$build/bin" && find InfoData -type f -printf '%s\t%p\n' | sort -k2) >"$build/infodata.txt"
@@ -712,6 +714,27 @@ if [ $quoteserver -eq 1 ]; then
     echo "run.sh: the commentary push was not filed within $limit s" >&2
     failed=1
   fi
+fi
+# --quoteserver: the grade wizard. 资讯 -> 连接到资讯... (30244 to the active page frame) opens
+# 用户等级申请向导; once the loopback server's user, grade and service tables are in, its step 0
+# shows the grade-by-column matrix with ※, △ and ● and the explanations
+# (build/run/screenshot-service-grade.png). 退出 and 是 on its question close it again.
+if [ $quoteserver -eq 1 ]; then
+  after "the grade wizard" keys frame command 30244
+  if shotkeys window 用户等级申请向导 wait 10404 等级对应服务明细表; then
+    shot_window 用户等级申请向导 screenshot-service-grade.png || true
+  else
+    echo "run.sh: the grade wizard did not show its matrix" >&2
+    failed=1
+  fi
+  for _ in 1 2 3; do
+    shotkeys window 用户等级申请向导 shown || break
+    keys window 用户等级申请向导 command 2
+    sleep 1
+    # The question box bears the wizard's caption and lies above it.
+    keys window 用户等级申请向导 command 6
+    sleep 1
+  done
 fi
 if [ -n "${ZQ_SHOT_CLICK:-}" ]; then
   for point in $ZQ_SHOT_CLICK; do

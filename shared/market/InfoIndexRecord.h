@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include "shared/market/InfoItem.h"
 #include "shared/market/StockKey.h"
 
@@ -27,9 +28,14 @@ inline int CountRecordAttachments(const InfoIndexRecord& record)
 {
     if (!IsGradedRecord(record))
         return 0;
+    // The ids lie unaligned in the packed record: each is copied out, never referenced.
+    const auto* ids = reinterpret_cast<const uint8_t*>(&record) + offsetof(InfoIndexRecord, attachments);
     int count = 0;
-    for (int32_t slot : record.attachments)
+    for (size_t i = 0; i < sizeof(record.attachments) / sizeof(int32_t); ++i) {
+        int32_t slot = 0;
+        std::memcpy(&slot, ids + i * sizeof slot, sizeof slot);
         count += slot != 0 ? 1 : 0;
+    }
     return count;
 }
 

@@ -85,6 +85,7 @@ void SelectStockForPage(CZqChildFrame* pFrame, CViewCutPage* pPage, WORD nMode)
 }
 
 constexpr UINT kInfoReservationCommand = 30277;  // the column dialog in reservation mode
+constexpr UINT kConnectInfoCommand = 30244;      // 连接到资讯...: the grade wizard, asked for
 
 uint32_t& DisplayFlags() { return GetPublicData()->m_displayFlags[0]; }
 
@@ -100,7 +101,6 @@ const char* MissingToolName(UINT id)
         {30106, 30107, "report-analysis page"}, {30109, 30109, "K-line page"},
         {30123, 30126, "report-analysis page"}, {30128, 30131, "interval report"},
         {30145, 30146, "communication icon dialogs"},
-        {30244, 30244, "CZiXunUserGrade"},
         {30254, 30254, "grid block removal"},
         {30264, 30265, "open-request page and site download"},
         {30268, 30268, "arbitrage"},
@@ -326,6 +326,10 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
     }
     if (const char* pDialog = MissingToolName(nId)) {
         MainCommandServices::Missing(pDialog);
+        return true;
+    }
+    if (nId == kConnectInfoCommand) {
+        ShowServiceGradePrompt(FALSE);
         return true;
     }
     if (nId == kInfoReservationCommand) {

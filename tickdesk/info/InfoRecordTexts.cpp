@@ -27,20 +27,6 @@ CString FormatInfoDateTime(int32_t date, int32_t time)
     return text;
 }
 
-CString FormatInfoTitle(const InfoIndexRecord& record)
-{
-    CString text;
-    if (record.date != 0)
-        text.Format("%04d年%02d月%02d日", record.date / 10000, record.date / 100 % 100, record.date % 100);
-    const int32_t time = record.number == 0 ? 1 : record.number;
-    text.AppendFormat("%02d:%02d:%02d", time / 10000, time / 100 % 100, time % 100);
-    text += "  ";
-    text += BoundedFieldText(record.title, sizeof(record.title));
-    text.Replace('\r', ' ');
-    text.Replace('\n', ' ');
-    return text;
-}
-
 CString CutText(const CString& text, int maxBytes)
 {
     return text.GetLength() <= maxBytes ? text : BoundedFieldText(text, maxBytes);

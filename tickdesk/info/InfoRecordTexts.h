@@ -4,14 +4,12 @@
 #include <cstdint>
 #include "platform/classlib/String.h"
 #include "shared/market/InfoIndexRecord.h"
+#include "tickdesk/infoservice/InfoIndexTexts.h"  // FormatInfoTitle
 
 // The field up to its first NUL or its end, a lone lead byte at the end dropped.
 CString BoundedFieldText(const char* field, int size);
 // "%04d年%02d月%02d日" for a date after 19710101, then "%02d:%02d:%02d" for a time not
 // negative; each part only when it applies.
 CString FormatInfoDateTime(int32_t date, int32_t time);
-// Date (when not 0), time (0 written as 00:00:01), two blanks, the title. CR and LF become
-// blanks, so the text is one line of a read-mark file.
-CString FormatInfoTitle(const InfoIndexRecord& record);
 // At most maxBytes bytes of text, never half a double-byte character.
 CString CutText(const CString& text, int maxBytes);

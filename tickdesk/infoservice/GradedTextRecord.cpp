@@ -54,11 +54,16 @@ void SendGradedRequest(const std::vector<uint8_t>& record, uint32_t owner)
             g_gradedManager->GetCommConnection(static_cast<uint16_t>(CountConfiguredChannels()));
         if (connection != nullptr)
             connection->SendData(packet.data(), static_cast<int>(packet.size()));
-    } else if (IsOnApplicationThread()) {
-        (g_sender != nullptr ? g_sender : &SendRequestToServer)(packet.data(), static_cast<int>(packet.size()),
-                                                                kGradedSendFlags, kGradedSendChannel);
+    } else {
+        SendOnFrameRoad(packet.data(), static_cast<int>(packet.size()), kGradedSendFlags, kGradedSendChannel);
     }
     ::Sleep(kGradedSendPauseMs);
+}
+
+void SendOnFrameRoad(const void* packet, int length, uint32_t flags, int channel)
+{
+    if (IsOnApplicationThread())
+        (g_sender != nullptr ? g_sender : &SendRequestToServer)(packet, length, flags, channel);
 }
 
 void SetGradedCommDataManager(CommDataManager* manager) { g_gradedManager = manager; }

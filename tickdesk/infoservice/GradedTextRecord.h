@@ -29,6 +29,8 @@ CommDataManager* GetGradedCommDataManager();
 // previous sender comes back.
 using GradedPacketSender = void (*)(const void* packet, int length, uint32_t flags, int channel);
 GradedPacketSender SetGradedPacketSender(GradedPacketSender sender);
+// The page frame's road (or the sender a test put in place), from the application thread.
+void SendOnFrameRoad(const void* packet, int length, uint32_t flags, int channel);
 
 // Whether the caller runs on the application thread (the one the road takes requests from).
 bool IsOnApplicationThread();

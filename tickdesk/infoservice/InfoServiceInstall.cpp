@@ -5,7 +5,9 @@
 #include "chartlib/settings/SettingsFiles.h"
 #include "shared/market/InfoServiceUserSettings.h"
 #include "tickdesk/frame/InfoColumnDialogHook.h"
+#include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/infoservice/DlgWQZiXunInfo.h"
+#include "tickdesk/infoservice/ZiXunUserGrade.h"
 
 namespace {
 
@@ -18,7 +20,11 @@ CString ReadUserValue(const char* key)
 
 }  // namespace
 
-void InstallInfoServiceServices() { SetInfoColumnDialogRunner(&RunInfoColumnDialog); }
+void InstallInfoServiceServices()
+{
+    SetInfoColumnDialogRunner(&RunInfoColumnDialog);
+    SetServiceGradeDialogRunner(&RunServiceGradeDialog);  // 30244, "VEL_GET_VELMAIN" + 108, the start-up prompt
+}
 
 void LoadInfoServiceUser()
 {

@@ -45,6 +45,7 @@
 #include "tickdesk/shell/ChartInfoServices.h"
 #include "tickdesk/shell/ChartServices.h"
 #include "tickdesk/shell/ExRightsMode.h"
+#include "tickdesk/shell/GradeServiceShell.h"
 #include "tickdesk/shell/SharedFormulaStartup.h"
 #include "formulaui/manager/FormulaMapLoad.h"
 #include "chartlib/indicators/MoveCostSettings.h"
@@ -79,6 +80,7 @@ void ComposeProgram()
     InstallInfoShellServices();  // the information browser's flat tool bar and main-frame test
     InstallInfoBrowserHooks();   // the chart panes' information mines open the browser
     InstallInfoServiceServices();  // command 30277 and the reservation links open the information-column dialog
+    InstallGradeServiceShell();    // the grade wizard's agreement runs in the shell's agreement window
     InstallInfoFrameDragServices();  // link codes 4115, 0x1009, 0x1013 and 28490 open the information view
     InstallBrowserPageServices();    // the tab tips' browser titles, the favourites dialog's 整理收藏
     InstallCrossTipMaker();  // the panes' floating value box
@@ -186,7 +188,6 @@ const std::vector<NeutralSeam>& GetNeutralSeams()
         {"UniteAnalysisDialogMaker", "the screening issues' linked analysis dialog"},
         {"KLineNoteSource", "the screening issues' hints on the bars"},
         {"OrderBarStockSource", "the order bar of the trading windows"},
-        {"ServiceGradeDialogRunner", "the graded information service"},
         {"StyleDefaultPageServices", "the style switch's drawing state, pages by name and hot-key templates (its page style is read from windowstyle.ini already)"},
         {"NewPageDialog", "the page settings' new-page dialog"},
         {"TemplateNameAsker", "the settings' template name dialog"},

@@ -4,6 +4,7 @@
 #include "tickdesk/frame/DialogueWindows.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/info/DlgZqInfoDataBrowse.h"
+#include "tickdesk/infoservice/GradeServiceHooks.h"
 #include "tickdesk/shell/DlgPrompt.h"
 
 namespace {
@@ -12,6 +13,8 @@ CDlgPrompt* g_reminder = nullptr;  // cleared by the window when it goes
 
 class ShellDialogueWindows : public DialogueWindows {
 public:
+    // The open grade wizard, which registers itself while it runs.
+    HWND GetServiceGradeDialog() override { return GetGradeAnswerReceiver().window; }
     // The window made first keeps its text: one reminder a day says the same thing.
     void ShowAccountReminder(const CString& text) override
     {

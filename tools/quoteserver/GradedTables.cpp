@@ -1,5 +1,6 @@
 #include "tools/quoteserver/GradedTables.h"
 #include <windows.h>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -30,6 +31,30 @@ const struct {
      "2\t投资策略讲座\t每周六下午在营业部举办的策略讲座\n"
      "3\t新股申购提醒\t新股发行前一天短信提醒\n"},
     {20100, "error_no\terror_info\n0\t预约成功\n"},
+    // The grade wizard's tables: the user, three grades of the department with their fees
+    // and agreements (0x03 a line break), which grade reads which column (site codes of one
+    // and two characters), the highest grade the assets allow and the application's result.
+    {20056,
+     "l_depart_no\tvc_user_no\tvc_user_name\tvc_depart_name\tl_open_star\tl_date_zx\tl_hq_depart\tl_getzx_count\t"
+     "l_getzx_date\tvc_remind_info\tl_pass\tl_falg\tl_zb_appliction\tl_vip_appliction\tvc_rank_no\tvc_applicate_rank\n"
+     "10000\tdemo01\t演示用户\t演示营业部\t1\t0\t0\t0\t0\t\t1\t0\t1\t1\t3|2|普通\t3|3|高级\n"},
+    {20012,
+     "l_depart_no\tl_rank_no\tc_index_type\tl_rank_type\tvc_rank_name\ten_index_max\ten_index_min\ten_rank_fee\t"
+     "en_rank_fee1\ten_rank_fee2\ten_rank_fee3\tl_rank_ts\tvc_agreement\ten_commision\tl_level\n"
+     "10000\t2\t1\t3\t普通\t10\t0\t0\t0\t0\t0\t0\t普通等级协议\x03免费浏览资讯标题\t0\t1\n"
+     "10000\t3\t1\t3\t高级\t50\t10\t1200\t650\t350\t0\t0\t高级等级协议\x03按期缴费后浏览全文\t0\t2\n"
+     "10000\t4\t2\t3\t贵宾\t500\t50\t3000\t1600\t900\t0\t0\t贵宾等级协议\x03全部栏目全文\t0\t3\n"},
+    {20037,
+     "l_depart_no\tl_rank_no\tvc_rank_name\tl_service_no\tl_title\tvc_service_name\tvc_kind_link\t"
+     "vc_service_site\tvc_service_type\tvc_service_content\n"
+     "10000\t2\t普通\t101\t0\t晨会纪要\t\t1\t研究\t每个交易日开盘前的晨会要点\n"
+     "10000\t3\t高级\t101\t1\t晨会纪要\t\t1\t研究\t每个交易日开盘前的晨会要点\n"
+     "10000\t3\t高级\t102\t0\t个股点评\t\t2\t研究\t重点个股的盘中点评\n"
+     "10000\t4\t贵宾\t101\t1\t晨会纪要\t\t1\t研究\t每个交易日开盘前的晨会要点\n"
+     "10000\t4\t贵宾\t102\t1\t个股点评\t\t2\t研究\t重点个股的盘中点评\n"
+     "10000\t4\t贵宾\t111\t1\t宏观策略\t\t11\t研究\t宏观经济与市场策略\n"},
+    {20111, "vc_answer\tvc_applicate_rank\n0\t3|3|高级\n"},
+    {20030, "error_no\terror_info\n0\t申请成功\n"},
     {20098, "error_no\terror_info\n0\t谢谢\n"},
 };
 
@@ -101,6 +126,46 @@ std::string GradedTables::TableText(uint16_t function) const
     return text;
 }
 
+// The client chooses fee and rank from the server's own tables; an application whose rank is
+// not in the grade table, or whose fee differs from the table's for the period, is refused.
+bool GradedTables::ApplicationMatchesTables(const std::string& request) const
+{
+    const std::vector<std::string> fields = SplitLine(request, kSeparator);
+    if (fields.size() < 22 || fields[0] != "10")
+        return false;
+    const std::string& feeType = fields[14];
+    const std::string& fee = fields[15];
+    const std::string& rank = fields[18];
+    const std::string& serviceType = fields[20];
+    const std::vector<std::string> grades = SplitLine(TableText(20012), kSeparator);
+    if (grades.size() < 2)
+        return false;
+    const size_t columns = static_cast<size_t>(std::atoi(grades[0].c_str()));
+    const size_t rows = static_cast<size_t>(std::atoi(grades[1].c_str()));
+    if (columns == 0 || grades.size() < 2 + columns * (rows + 1))
+        return false;
+    auto column = [&](const char* name) {
+        for (size_t c = 0; c < columns; ++c)
+            if (grades[2 + c] == name)
+                return c;
+        return columns;
+    };
+    const size_t rankAt = column("l_rank_no");
+    const char* feeName = feeType == "2" ? "en_rank_fee2" : feeType == "3" ? "en_rank_fee1" : "en_rank_fee";
+    const size_t feeAt = column(feeName);
+    if (rankAt == columns || feeAt == columns)
+        return false;
+    for (size_t r = 1; r <= rows; ++r) {
+        const std::string* row = &grades[2 + r * columns];
+        if (row[rankAt] != rank)
+            continue;
+        if (serviceType == "1")
+            return feeType == "1" && fee.empty();
+        return serviceType == "2" && (feeType == "2" || feeType == "3" || feeType == "4") && fee == row[feeAt];
+    }
+    return false;
+}
+
 void GradedTables::SetNextError(uint16_t function, int32_t flag, const std::string& text)
 {
     nextErrors_[function] = {flag, text};
@@ -129,12 +194,16 @@ std::vector<uint8_t> GradedTables::Answer(const uint8_t* packet, size_t length, 
         return {};
     std::string text;
     int32_t flag = 0;
+    if (function == 20030 && !ApplicationMatchesTables(request)) {
+        flag = 1;
+        text = ErrorTable(flag, "申请的费用或等级与等级表不符");
+    }
     if (auto error = nextErrors_.find(function); error != nextErrors_.end()) {
         flag = error->second.first;
         text = flag > 0 ? ErrorTable(flag, error->second.second) : error->second.second;
         nextErrors_.erase(error);
     }
-    if (flag == 0)
+    if (flag == 0 && text.empty())
         text = TableText(function);
     if (text.empty())
         return {};

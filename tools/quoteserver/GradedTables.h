@@ -24,6 +24,7 @@ public:
 
 private:
     std::string TableText(uint16_t function) const;
+    bool ApplicationMatchesTables(const std::string& request) const;
     std::string folder_;
     std::map<uint16_t, std::pair<int32_t, std::string>> nextErrors_;
 };

@@ -76,4 +76,48 @@ TEST(GradedTables, AnswersByFunctionFromItsTables)
     EXPECT_TRUE(tables.Answer(cut.data(), 30, function).empty());
 }
 
+// The grade application is checked against the server's own grade table: the member fee of the
+// chosen period, no fee in the asset mode, a rank the table knows.
+TEST(GradedTables, ApplicationMustMatchTheGradeTable)
+{
+    MarketTempFolder folder;
+    GradedTables tables;
+    std::string why;
+    ASSERT_TRUE(tables.Open(folder.Path(), why)) << why;
+    auto apply = [&](const std::string& feeType, const std::string& fee, const std::string& rank,
+                     const std::string& service) {
+        const std::string text = std::string("10\x01" "1\x01" "l_depart_no\x01" "vc_user_no\x01" "c_fee_type\x01"
+                                             "en_rank_fee\x01" "c_application_type\x01" "vc_origin_rank\x01"
+                                             "vc_rank_no\x01" "c_state\x01" "c_service_type\x01" "l_action_in\x01"
+                                             "10000\x01" "u\x01") +
+                                 feeType + "\x01" + fee + "\x01" "3\x01" "2\x01" + rank + "\x01" "2\x01" + service +
+                                 "\x01" "1\x01";
+        uint16_t function = 0;
+        const std::vector<uint8_t> request = Request(20030, text, 7);
+        TextTableColumns columns;
+        CString error;
+        return Read(tables.Answer(request.data(), request.size(), function), columns, error);
+    };
+    EXPECT_EQ(apply("4", "1200", "3", "2"), 0) << "the year's fee";
+    EXPECT_EQ(apply("2", "350", "3", "2"), 0) << "the quarter's fee";
+    EXPECT_EQ(apply("1", "", "3", "1"), 0) << "the asset mode";
+    EXPECT_EQ(apply("4", "1", "3", "2"), 1) << "a fee of the client's own";
+    EXPECT_EQ(apply("1", "5", "3", "1"), 1) << "a fee in the asset mode";
+    EXPECT_EQ(apply("4", "1200", "9", "2"), 1) << "a rank not in the table";
+
+    // The wizard's other tables carry every column its answer tables expect.
+    const struct {
+        uint16_t function;
+        size_t columns;
+    } wizard[] = {{20056, 16}, {20012, 15}, {20037, 10}, {20111, 2}};
+    for (const auto& w : wizard) {
+        uint16_t function = 0;
+        const std::vector<uint8_t> request = Request(w.function, "1\x01" "1\x01" "x\x01" "0\x01", 1);
+        TextTableColumns columns;
+        CString error;
+        EXPECT_EQ(Read(tables.Answer(request.data(), request.size(), function), columns, error), 0) << w.function;
+        EXPECT_EQ(columns.size(), w.columns) << w.function;
+    }
+}
+
 }  // namespace

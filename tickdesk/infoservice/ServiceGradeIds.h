@@ -1,0 +1,23 @@
+// The service-grade wizard's template and controls.
+#pragma once
+
+#define IDD_ZIXUN_USER_GRADE 10271
+#define IDC_UG_TITLE 10404
+#define IDC_UG_AUTO_PROMPT 10412
+#define IDC_UG_USER 10407
+#define IDC_UG_NAME 10413
+#define IDC_UG_CURRENT 10408
+#define IDC_UG_HIGHEST 10409
+#define IDC_UG_MODE_LABEL 10405
+#define IDC_UG_MODE 10402
+#define IDC_UG_GRADE_LABEL 10406
+#define IDC_UG_GRADE 10399
+#define IDC_UG_PERIOD 10403
+#define IDC_UG_MATRIX 10401
+#define IDC_UG_COMMISSION 10400
+#define IDC_UG_FEES 10396
+#define IDC_UG_TEXT 10414
+#define IDC_UG_PREVIOUS 10398
+#define IDC_UG_NEXT 10397
+#define IDC_UG_UPDATE 10410
+#define IDC_UG_RELOAD 10411
