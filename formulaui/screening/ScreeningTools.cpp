@@ -5,6 +5,8 @@
 #include "formulaui/manager/FormulaToolOpeners.h"
 #include "formulaui/screening/DlgChooseFormula.h"
 #include "formulaui/screening/DlgConditionSelStock.h"
+#include "formulaui/screening/DlgIndicatorSelStock.h"
+#include "formulaui/screening/DlgIntelligentSelStock.h"
 
 namespace {
 
@@ -53,9 +55,31 @@ LRESULT OpenIndicatorSort(CDlgFormulaMan* manager, OpenExpressRequest* request) 
     return RunConditionSelection(manager, request, CDlgConditionSelStock::ModeIndicatorSort);
 }
 
+// 指标选股 and 智能选股 modally; the request's slot holds the window handle while it runs.
+template <typename Dialog>
+LRESULT RunSlotDialog(CDlgFormulaMan* manager, OpenExpressRequest* request) {
+    if (request == nullptr) return 0;
+    Dialog dialog(ToolParent(manager), manager);
+    auto** slot = static_cast<void**>(request->argument);
+    dialog.SetWindowSlot(slot);
+    dialog.DoModal();
+    if (slot != nullptr) *slot = nullptr;
+    return 0;
+}
+
+LRESULT OpenIndicatorSelection(CDlgFormulaMan* manager, OpenExpressRequest* request) {
+    return RunSlotDialog<CDlgIndicatorSelStock>(manager, request);
+}
+
+LRESULT OpenIntelligentSelection(CDlgFormulaMan* manager, OpenExpressRequest* request) {
+    return RunSlotDialog<CDlgIntelligentSelStock>(manager, request);
+}
+
 }  // namespace
 
 void InstallScreeningTools() {
+    RegisterFormulaToolOpener(kRequestIndicatorSelection, &OpenIndicatorSelection);
+    RegisterFormulaToolOpener(kRequestIntelligentSelection, &OpenIntelligentSelection);
     RegisterFormulaToolOpener(kRequestChooseFirst, kRequestChooseLast, &OpenChooseFormula);
     RegisterFormulaToolOpener(kRequestConditionSelection, &OpenConditionSelection);
     RegisterFormulaToolOpener(kRequestAutomaticSelection, &OpenAutomaticSelection);
