@@ -8,6 +8,7 @@
 #include "formula/engine/OpenExpressRequest.h"
 #include "formula/engine/UnionGroup.h"
 #include "formulaui/manager/DlgFormulaMan.h"
+#include "formulaui/manager/LibraryFiles.h"
 #include "formulaui/manager/ManagerDialogs.h"
 #include "formulaui/manager/ManagerImages.h"
 #include "formulaui/screening/ConditionCombos.h"
@@ -98,7 +99,9 @@ BOOL CDlgIndicatorSelStock::OnInitDialog() {
     const int32_t endDate = m_request.endDate;
     CDlgSelStockSetting::LoadProfile(&m_range, &m_request);
     if (endDate != 0) m_request.endDate = endDate;
-    m_resultFolder = GetFolderPath(kFolderBlock);
+    char path[MAX_PATH * 2] = {};
+    ::GetPrivateProfileStringA(kSelectionProfileSection, "选股结果路径", "", path, sizeof path, GetLibraryProfilePath());
+    m_resultFolder = path[0] != '\0' ? CString(path) : GetFolderPath(kFolderBlock);
     if (!m_resultFolder.IsEmpty() && m_resultFolder[m_resultFolder.GetLength() - 1] != '\\') m_resultFolder += '\\';
     CreateFolderPath(m_resultFolder, true);
 
@@ -326,7 +329,7 @@ int CDlgIndicatorSelStock::Run() {
     if (m_running) {
         m_running = false;
         ::SetDlgItemTextA(m_hWnd, kRun, kRunText);
-        CVelBaseDialog::OnOK();
+        ::PostMessageA(m_hWnd, WM_COMMAND, IDCANCEL, 0);
     }
     return 0;
 }
