@@ -64,9 +64,10 @@ std::vector<CString> ReadIntelligentNames(const char* fileName, const char* sect
     const DWORD length = section == nullptr
                              ? ::GetPrivateProfileSectionNamesA(buffer.get(), static_cast<DWORD>(size), path)
                              : ::GetPrivateProfileStringA(section, nullptr, "", buffer.get(), static_cast<DWORD>(size), path);
-    for (DWORD at = 0; at < length && buffer[at] != '\0';) {
+    // A key of blanks only comes back empty: the list's length, not a double zero, ends it.
+    for (DWORD at = 0; at < length;) {
         const CString name(buffer.get() + at);
-        names.push_back(name);
+        if (!name.IsEmpty()) names.push_back(name);
         at += static_cast<DWORD>(name.GetLength()) + 1;
     }
     return names;
@@ -156,7 +157,10 @@ void CDlgIntelligentSelStock::RunBatch() {
     m_request.flags = kCalcHistoryScan;
     m_request.combined = &m_condition;
     m_request.endDate = Today();
-    SendService(kServiceBatch, reinterpret_cast<LPARAM>(&m_request));
+    // A batch the main program refuses never ends: the dialog shows what the last batch wrote
+    // rather than staying hidden (and modal) for good.
+    if (SendService(kServiceBatch, reinterpret_cast<LPARAM>(&m_request)) == 0)
+        AfxPostInProcess(m_hWnd, g_msgCompileData, kBatchDone, 0);
 }
 
 void CDlgIntelligentSelStock::FreeLines() {
