@@ -25,6 +25,7 @@ namespace {
 constexpr char kCaption[] = "提示";
 constexpr char kUnionRootName[] = "组合条件";
 constexpr char kLineLabelText[] = "指标线";
+constexpr char kDayPeriodName[] = "日线";
 constexpr char kBlockFailed[] = "选股结果不能写入板块文件,原有的结果未改变!";
 constexpr UINT kTreeNotice = WM_USER + 104;
 constexpr WPARAM kChoiceFormula = 0x800000;
@@ -177,6 +178,8 @@ void CDlgIndicatorSelStock::ChooseFormula(CExpression* formula) {
     m_formula = formula;
     m_item.m_formulaKind = formula->m_kind;
     m_item.m_formulaName = formula->GetName();
+    // The selection runs on day bars: the item's new-item period names no period the run knows.
+    m_item.m_period = static_cast<int16_t>(GetPeriodByName(kDayPeriodName));
     FillComparisonCombo(::GetDlgItem(m_hWnd, kComparison), kComparisonWordCount);
     if (formula->m_kind == kIndicatorKind) {
         ::SetDlgItemTextA(m_hWnd, kLineLabel, kLineLabelText);

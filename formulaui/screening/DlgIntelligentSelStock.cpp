@@ -231,6 +231,10 @@ void CDlgIntelligentSelStock::ShowFormulaResult(int line) {
     ::SetDlgItemTextA(m_hWnd, kStatus, status);
 }
 
+void CDlgIntelligentSelStock::ShowForModalLoop() {
+    if (m_batchDone) CVelBaseDialog::ShowForModalLoop();
+}
+
 void CDlgIntelligentSelStock::OnBeforeCancel() { FreeLines(); }
 
 void CDlgIntelligentSelStock::OnDestroyed() {
@@ -277,9 +281,11 @@ LRESULT CDlgIntelligentSelStock::WindowProc(UINT message, WPARAM wParam, LPARAM 
         // The batch's end and the start act on the dialog: from this process only.
         if (!AfxCameFromThisProcess(m_hWnd, message, wParam, lParam)) return 0;
         if (wParam == kRunBatch) {
+            m_batchDone = false;
             ShowWindow(SW_HIDE);
             RunBatch();
         } else if (wParam == kBatchDone) {
+            m_batchDone = true;
             ::SendDlgItemMessageA(m_hWnd, kTab, TCM_SETCURSEL, 0, 0);
             FillFormulaList();
             ::AnimateWindow(m_hWnd, 200, AW_CENTER | AW_ACTIVATE);

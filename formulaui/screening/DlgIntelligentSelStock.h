@@ -73,6 +73,8 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The modal loop shows the dialog only once the batch is done.
+    void ShowForModalLoop() override;
 
 private:
     LRESULT SendService(WPARAM code, LPARAM value);
@@ -86,4 +88,5 @@ private:
     HWND m_mainWindow = NULL;
     void** m_windowSlot = nullptr;
     int m_shownCount = 0;
+    bool m_batchDone = false;
 };

@@ -32,6 +32,7 @@ struct Seen {
     std::string name, line, first, second;
     int kind = 0;
     int comparison = -1;
+    int period = 0;
     int32_t endDate = 0;
     int items = 0;  // of the combination
 };
@@ -73,6 +74,7 @@ protected:
                 view.second = request->condition->m_secondValue.GetString();
                 view.kind = request->condition->m_formulaKind;
                 view.comparison = request->condition->m_comparison;
+                view.period = request->condition->m_period;
             }
             for (int g = 0; request->combined != nullptr && g < request->combined->GetGroupCount(); ++g)
                 view.items += request->combined->GetGroup(g)->GetItemCount();
@@ -193,6 +195,7 @@ TEST_F(IndicatorSelStock, MacdDifCrossingDeaIsTheRequestsSingleItem) {
     EXPECT_EQ(view.line, "DIF");
     EXPECT_EQ(view.comparison, 4);
     EXPECT_EQ(view.first, "DEA");
+    EXPECT_EQ(view.period, 6) << "日线";
     SYSTEMTIME now;
     ::GetLocalTime(&now);
     EXPECT_EQ(view.endDate, now.wYear * 10000 + now.wMonth * 100 + now.wDay);
