@@ -26,6 +26,7 @@ constexpr char kCaption[] = "提示";
 constexpr char kUnionRootName[] = "组合条件";
 constexpr char kLineLabelText[] = "指标线";
 constexpr char kDayPeriodName[] = "日线";
+constexpr ULONGLONG kCloseWait = 10000;
 constexpr char kBlockFailed[] = "选股结果不能写入板块文件,原有的结果未改变!";
 constexpr UINT kTreeNotice = WM_USER + 104;
 constexpr WPARAM kChoiceFormula = 0x800000;
@@ -346,6 +347,7 @@ void CDlgIndicatorSelStock::OnRunProgress(const CalcResult* result, bool matched
 void CDlgIndicatorSelStock::OnRunEnd() {
     if (!m_running) return;
     m_running = false;
+    if (m_closing) return;  // the dialog is going: only the wait for the end is over
     ::SetDlgItemTextA(m_hWnd, kRun, kRunText);
     if (!m_selected.empty()) {
         SelectionBlockFiles files;
@@ -381,10 +383,21 @@ void CDlgIndicatorSelStock::FreeConditions() {
 }
 
 void CDlgIndicatorSelStock::OnBeforeCancel() {
-    // The run reads the request until its end: it is stopped first.
+    // The run reads the request and the conditions until its end: it is stopped and its end
+    // awaited (within a bound) before they go.
+    m_closing = true;
     if (m_running) {
-        m_running = false;
         SendService(kServiceStop, 0);
+        const ULONGLONG start = ::GetTickCount64();
+        while (m_running && ::GetTickCount64() - start < kCloseWait) {
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        }
+        m_running = false;
     }
     // The embedded list writes its saved combinations to Union.exp when it goes; the tree's
     // copies are only for running.

@@ -134,4 +134,5 @@ private:
     void** m_windowSlot = nullptr;
     bool m_running = false;
     bool m_freed = false;
+    bool m_closing = false;
 };

@@ -61,6 +61,9 @@ protected:
         ::WritePrivateProfileStringA(kSelectionProfileSection, "选股结果路径", results_.c_str(), GetLibraryProfilePath());
         seen_.clear();
         screening_test::MainAnswers() = [this](WPARAM code, LPARAM value) -> LRESULT {
+            // The stop: the run's end comes later, as a worker's would.
+            if (code == CDlgIndicatorSelStock::kServiceStop && dialog_ != nullptr && dialog_->GetSafeHwnd() != NULL)
+                AfxPostInProcess(dialog_->GetSafeHwnd(), g_msgCompileData, CDlgIndicatorSelStock::kRunEnd, 0);
             if (code != CDlgIndicatorSelStock::kServiceRun) return 0;
             const auto* request = reinterpret_cast<const CalcRequest*>(value);
             Seen view;
@@ -283,6 +286,24 @@ TEST_F(IndicatorSelStock, StopSendsOnlyNineAndNothingOrTheRootIsRefused) {
     ASSERT_EQ(SentToMain().size(), 1u);
     EXPECT_EQ(SentToMain()[0].code, CDlgIndicatorSelStock::kServiceStop);
     EXPECT_EQ(Text(Window(), CDlgIndicatorSelStock::kRun), "执行");
+}
+
+TEST_F(IndicatorSelStock, ClosingDuringARunStopsItAndAwaitsItsEndWithoutAResult) {
+    ASSERT_NE(Open(), nullptr);
+    Choose(Formula("MACD"));
+    ASSERT_EQ(dialog_->Run(), 1);
+    StockEntry a;
+    a.key.Clear();
+    a.key.type = 0x1101;
+    a.key.SetCode("600000");
+    Record(CDlgIndicatorSelStock::kRunMatch, 2, &a);
+    SentToMain().clear();
+    ::SendMessageA(Window(), WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(::IsWindow(Window()));
+    EXPECT_FALSE(dialog_->IsRunning()) << "the end came while it waited";
+    EXPECT_EQ(CountSent(g_msgCompileData, CDlgIndicatorSelStock::kServiceStop), 1);
+    EXPECT_EQ(CountSent(g_msgCompileDragData, 4101), 0) << "a stopped run shows nothing";
+    EXPECT_EQ(::GetFileAttributesA((results_ + "条件选股.blk").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(IndicatorSelStock, ARefusedRunClosesTheDialog) {
