@@ -528,6 +528,21 @@ back_to_report() {
   failed=1
 }
 back_to_report
+# 指标选股 (30076 to the active page frame) with its indicator tree and the combination list
+# (build/run/screenshot-indicator-selection.png), closed by 关闭; 智能选股 (30077) runs the demo's
+# IntelligentGroup.ini as a batch over the market and shows itself at the batch's end with the
+# first formula's stocks in its table (screenshot-intelligent-selection.png), closed by 关闭.
+screening_road() {
+  keys frame command 30076
+  if shot_window "指标选股*" screenshot-indicator-selection.png; then
+    keys window "指标选股*" command 2
+  fi
+  keys frame command 30077
+  if shot_window 智能选股 screenshot-intelligent-selection.png; then
+    keys window 智能选股 command 2
+  fi
+}
+screening_road
 # 工具 -> 未来预测 on a fresh day K-line of the road's code (typed on the report, Enter, F5; 30281
 # to the active page frame): "未来预测：" over its day bars;
 # 下一天 twice steps past today (the demo's last bar is yesterday's, and the quotes the server

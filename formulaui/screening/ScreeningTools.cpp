@@ -3,8 +3,14 @@
 #include "formula/engine/OpenExpressRequest.h"
 #include "formulaui/manager/DlgFormulaMan.h"
 #include "formulaui/manager/FormulaToolOpeners.h"
+#include "formula/engine/FormulaMessages.h"
+#include "formulaui/screening/AlarmTargets.h"
+#include "formulaui/screening/DlgAddStockToAlarm.h"
 #include "formulaui/screening/DlgChooseFormula.h"
+#include "platform/classlib/InProcessMessage.h"
 #include "formulaui/screening/DlgConditionSelStock.h"
+#include "formulaui/screening/DlgIndicatorSelStock.h"
+#include "formulaui/screening/DlgIntelligentSelStock.h"
 
 namespace {
 
@@ -53,9 +59,48 @@ LRESULT OpenIndicatorSort(CDlgFormulaMan* manager, OpenExpressRequest* request) 
     return RunConditionSelection(manager, request, CDlgConditionSelStock::ModeIndicatorSort);
 }
 
+// 指标选股 and 智能选股 modally; the request's slot holds the window handle while it runs.
+template <typename Dialog>
+LRESULT RunSlotDialog(CDlgFormulaMan* manager, OpenExpressRequest* request) {
+    if (request == nullptr) return 0;
+    Dialog dialog(ToolParent(manager), manager);
+    auto** slot = static_cast<void**>(request->argument);
+    dialog.SetWindowSlot(slot);
+    dialog.DoModal();
+    if (slot != nullptr) *slot = nullptr;
+    return 0;
+}
+
+LRESULT OpenIndicatorSelection(CDlgFormulaMan* manager, OpenExpressRequest* request) {
+    return RunSlotDialog<CDlgIndicatorSelStock>(manager, request);
+}
+
+LRESULT OpenIntelligentSelection(CDlgFormulaMan* manager, OpenExpressRequest* request) {
+    return RunSlotDialog<CDlgIntelligentSelStock>(manager, request);
+}
+
+// 加入预警: the active view's stocks into an alert of the alert manager (made when missing).
+LRESULT OpenAddStockToAlarm(CDlgFormulaMan* manager, OpenExpressRequest*) {
+    AlarmTargets* targets = GetAlarmTargets(manager);
+    const HWND main = GetFormulaMainWindow();
+    const LRESULT stocks = main != NULL && ::IsWindow(main)
+                               ? AfxSendInProcess(main, g_msgCompileData, CDlgAddStockToAlarm::kServiceViewStocks, -1)
+                               : 0;
+    if (stocks < 1 || targets == nullptr) {
+        ::MessageBoxA(main, "没有加入！", "提示", MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
+    CDlgAddStockToAlarm dialog(targets, ToolParent(manager));
+    dialog.DoModal();
+    return 0;
+}
+
 }  // namespace
 
 void InstallScreeningTools() {
+    RegisterFormulaToolOpener(kRequestAddToAlarmFirst, kRequestAddToAlarmLast, &OpenAddStockToAlarm);
+    RegisterFormulaToolOpener(kRequestIndicatorSelection, &OpenIndicatorSelection);
+    RegisterFormulaToolOpener(kRequestIntelligentSelection, &OpenIntelligentSelection);
     RegisterFormulaToolOpener(kRequestChooseFirst, kRequestChooseLast, &OpenChooseFormula);
     RegisterFormulaToolOpener(kRequestConditionSelection, &OpenConditionSelection);
     RegisterFormulaToolOpener(kRequestAutomaticSelection, &OpenAutomaticSelection);

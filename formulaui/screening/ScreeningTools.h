@@ -9,6 +9,12 @@ inline constexpr int kRequestChooseLast = 0x8FF;
 inline constexpr int kRequestConditionSelection = 0x900;
 // 0x980 (plug-in screening, command 30078): the same dialog with 自动执行 (template 7126).
 inline constexpr int kRequestAutomaticSelection = 0x980;
+// 0x920: 指标选股; 0x930: 智能选股.
+inline constexpr int kRequestIndicatorSelection = 0x920;
+inline constexpr int kRequestIntelligentSelection = 0x930;
+// 0x1000-0x1FFF (no tool in the bits 0xF00): the active view's stocks added to an alert.
+inline constexpr int kRequestAddToAlarmFirst = 0x1000;
+inline constexpr int kRequestAddToAlarmLast = 0x1FFF;
 inline constexpr int kRequestIndicatorSortFirst = 0xA00;
 inline constexpr int kRequestIndicatorSortLast = 0xAFF;
 

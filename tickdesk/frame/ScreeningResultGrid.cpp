@@ -1,46 +1,48 @@
 #include "tickdesk/frame/ScreeningResultGrid.h"
+#include "platform/classlib/PtrArray.h"
 #include "platform/classlib/Rect.h"
 #include "platform/classlib/Wnd.h"
-#include "tickdesk/reports/GridReportAnalysisBase.h"
+#include "tickdesk/reports/GridScreenResult.h"
 
 namespace {
 
 // Kept as a handle: the grid deletes itself with its window, which the library owns.
 HWND g_grid = NULL;
 
-}  // namespace
-
-CZqGridTable* FindScreeningResultGrid()
+CGridScreenResult* LiveGrid()
 {
     if (g_grid == NULL || !::IsWindow(g_grid))
         return nullptr;
-    return dynamic_cast<CZqGridTable*>(CWnd::FromHandlePermanent(g_grid));
+    return dynamic_cast<CGridScreenResult*>(CWnd::FromHandlePermanent(g_grid));
 }
+
+}  // namespace
+
+CZqGridTable* FindScreeningResultGrid() { return LiveGrid(); }
 
 HWND CreateScreeningResultGrid(HWND hParent, HWND hScreening)
 {
     if (hScreening == NULL || !::IsWindow(hScreening) || hParent == NULL || !::IsWindow(hParent))
         return NULL;
-    CRect client;
-    ::GetClientRect(hScreening, &client);
-    auto* pGrid = new CGridReportAnalysisBase;
-    if (pGrid->Create(client, CWnd::FromHandle(hParent), kScreeningGridId, kScreeningGridStyle) == 0) {
-        delete pGrid;
+    CGridScreenResult* pGrid = CreateScreenResultTable(CWnd::FromHandle(hParent));
+    if (pGrid == nullptr)
         return NULL;
-    }
+    // The library's window owns the table: it goes with its window.
+    pGrid->SetAutoDelete(true);
+    CRect client;
+    ::GetClientRect(hParent, &client);
     pGrid->MoveWindow(client, TRUE);
-    ReportTabSetting setting;
-    pGrid->InitTable(&setting);
     g_grid = pGrid->m_hWnd;
     return g_grid;
 }
 
-int ClearScreeningResultGrid()
+int ClearScreeningResultGrid() { return ShowScreeningResultStocks(nullptr); }
+
+int ShowScreeningResultStocks(const CPtrArray* stocks)
 {
-    CZqGridTable* pGrid = FindScreeningResultGrid();
+    CGridScreenResult* pGrid = LiveGrid();
     if (pGrid == nullptr)
         return 0;
-    pGrid->DeleteNonFixedRows();
-    pGrid->Invalidate(FALSE);
+    pGrid->ShowStocks(stocks);
     return 1;
 }

@@ -1,8 +1,9 @@
-// The result grid the formula library's screening window shows: one at a time, made by the
+// The screening result table the formula library's screening window shows: one at a time, made by the
 // frame inside a window the library names, and deleted with that window.
 #pragma once
 #include <windows.h>
 
+class CPtrArray;
 class CZqGridTable;
 
 constexpr DWORD kScreeningGridStyle = 0x50810000;
@@ -15,3 +16,5 @@ HWND CreateScreeningResultGrid(HWND hParent, HWND hScreening);
 CZqGridTable* FindScreeningResultGrid();
 // The grid keeps its fixed rows only; 1 when there was a grid.
 int ClearScreeningResultGrid();
+// The stocks (StockEntry*) as the grid's rows in array order; null clears. 1 when there was a grid.
+int ShowScreeningResultStocks(const CPtrArray* stocks);

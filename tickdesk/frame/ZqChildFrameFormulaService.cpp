@@ -37,6 +37,7 @@
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/FrameCalcServices.h"
 #include "tickdesk/frame/FrameLog.h"
+#include "tickdesk/frame/IntelligentBatch.h"
 #include "tickdesk/frame/MainCommandServices.h"
 #include "tickdesk/frame/ScreeningResultGrid.h"
 #include "tickdesk/frame/WatchRequests.h"
@@ -433,12 +434,18 @@ LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
         // The screening dialog is going: its update notices stop with it.
         RemoveNotifyHandle(static_cast<HWND>(ScreeningWindowSlot()));
         return 0;
-    case 3: case 35: case 38: case 39: case 45: case 48:
+    case 3: case 35: case 38: case 39: case 45:
         return 0;
+    case 48:
+        return StartIntelligentBatch(reinterpret_cast<const CalcRequest*>(lParam), SlotWindow(ScreeningWindowSlot()), m_hWnd);
     case 4:
+        if (TakeIntelligentBatchAnswer(4))
+            return 0;
         SendToWindow(SlotWindow(ScreeningWindowSlot()), 4, lParam);
         return 0;
     case 5:
+        if (TakeIntelligentBatchAnswer(5))
+            return 0;
         SendToWindow(SlotWindow(ScreeningWindowSlot()), 5, 0);
         CloseCalcProgress();
         return 0;
@@ -513,8 +520,7 @@ LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
     case 19:
         return lParam != 0 ? reinterpret_cast<LRESULT>(FindStock(reinterpret_cast<const StockKey*>(lParam), true)) : 0;
     case 21:
-        ClearScreeningResultGrid();
-        return 0;
+        return ShowScreeningResultStocks(reinterpret_cast<const CPtrArray*>(lParam));
     case 22:
         state.treeReceiver = reinterpret_cast<HWND>(lParam);
         return 0;
@@ -699,7 +705,8 @@ LRESULT CZqChildFrame::RunScreening(int nCode, CalcRequest* pRequest)
         return 0;
     }
     const int started = StartCalcFor(pRequest, target != NULL ? target : m_hWnd);
-    if (started == 1 && nCode != 30074)
+    // 综合选股 and 指标选股 show their own counts.
+    if (started == 1 && nCode != 30074 && nCode != 30076)
         ShowCalcProgress(6);
     return started == 1 ? 1 : 0;
 }

@@ -647,7 +647,7 @@ struct FormulaTool {
 const FormulaTool kFormulaTools[] = {
     {30018, 0xB00, nullptr, 0, false},          {30072, 0x701, "请选择技术指标", 0, false},
     {30074, 0x900, nullptr, 0, true},           {30075, 0x900, nullptr, 0, true},
-    {30076, 0x900, nullptr, 0, true},           {30077, 0x900, nullptr, 0, true},
+    {30076, 0x920, nullptr, 0, true},           {30077, 0x930, nullptr, 0, true},
     {30078, 0x980, nullptr, 0, true},           {30083, 0x960, nullptr, 0, true},
     {30084, 0x70E, "系统指示", 0, false},       {30086, 0x950, nullptr, 0, true},
     {30090, 0x711, "请选择技术指标", 0, false}, {30096, 0xD00, nullptr, 0, false},

@@ -10,6 +10,7 @@
 #include "tickdesk/grid/GridRequestRoad.h"
 #include "tickdesk/reports/HeadingClickSort.h"
 #include "formula/engine/RangeItem.h"
+#include "shared/market/StockEntry.h"
 #include "tickdesk/tools/RangeStocks.h"
 
 namespace {
@@ -42,6 +43,20 @@ CGridScreenResult* CreateScreenResultTable(CWnd* dialog)
     }
     table->SetColumns(nullptr);
     return table;
+}
+
+void CGridScreenResult::ShowStocks(const CPtrArray* stocks)
+{
+    RestartTable();
+    int count = 0;
+    for (INT_PTR i = 0; stocks != nullptr && i < stocks->GetSize(); ++i)
+        if (auto* stock = static_cast<StockEntry*>(stocks->GetAt(i))) {
+            AppendRowStock(stock);
+            ++count;
+        }
+    if (count > 0)
+        LayOutResultRows(count);
+    Invalidate(FALSE);
 }
 
 int CGridScreenResult::OnCreateGrid(LPCREATESTRUCT createStruct)

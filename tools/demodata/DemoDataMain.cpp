@@ -9,6 +9,7 @@
 #include <string>
 #include "shared/market/ProgramFolders.h"
 #include "tools/demodata/DemoCommSettings.h"
+#include "tools/demodata/DemoIntelligentGroups.h"
 #include "tools/demodata/DemoMarket.h"
 
 int main(int argc, char** argv)
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
     if (ifAbsent && GetFileAttributesA((folder + "InitDat\\4352.int").c_str()) != INVALID_FILE_ATTRIBUTES) {
         if (!WriteDemoCommSettings(folder))
             std::fprintf(stderr, "demodata: could not write the communication settings into %s\n", folder.c_str());
+        if (!WriteDemoIntelligentGroups(folder))
+            std::fprintf(stderr, "demodata: could not write IntelligentGroup.ini into %s\n", folder.c_str());
         std::printf("demodata: %s already has market data\n", folder.c_str());
         return 0;
     }
@@ -50,6 +53,10 @@ int main(int argc, char** argv)
     }
     if (!WriteDemoCommSettings(folder)) {
         std::fprintf(stderr, "demodata: could not write the communication settings into %s\n", folder.c_str());
+        return 1;
+    }
+    if (!WriteDemoIntelligentGroups(folder)) {
+        std::fprintf(stderr, "demodata: could not write IntelligentGroup.ini into %s\n", folder.c_str());
         return 1;
     }
     std::printf("demodata: %d securities, %d files, last trading day %d\n",

@@ -32,6 +32,7 @@
 #include "tickdesk/frame/FormulaServices.h"
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/ScreeningResultGrid.h"
+#include "tickdesk/reports/GridScreenResult.h"
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
 #include "tickdesk/reports/GridPhaseReport.h"
 #include "tickdesk/frame/WatchRequests.h"
@@ -407,8 +408,22 @@ TEST(FormulaServices, ScreeningResultGridMadeInTheLibrarysWindowAndCleared)
     EXPECT_EQ(shown.bottom - shown.top, client.bottom);
     CZqGridTable* table = FindScreeningResultGrid();
     ASSERT_NE(table, nullptr);
+    EXPECT_NE(dynamic_cast<CGridScreenResult*>(table), nullptr) << "the screening result table";
     const int fixed = table->GetFixedRowCount();
-    ASSERT_TRUE(table->SetRowCount(fixed + 3));
+    // The array's stocks become the rows in array order.
+    StockEntry stocks[3];
+    const char* codes[] = {"600036", "000001", "600000"};
+    CPtrArray array;
+    for (int i = 0; i < 3; ++i) {
+        stocks[i].key.Clear();
+        stocks[i].key.type = i == 1 ? 0x1201 : 0x1101;
+        stocks[i].key.SetCode(codes[i]);
+        array.Add(&stocks[i]);
+    }
+    EXPECT_EQ(world.Send(21, reinterpret_cast<LPARAM>(&array)), 1);
+    ASSERT_EQ(table->GetRowCount(), fixed + 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(table->GetRowStock(fixed + i), &stocks[i]) << i;
     world.Send(21, 0);
     EXPECT_EQ(table->GetRowCount(), fixed) << "only the fixed rows stay";
 

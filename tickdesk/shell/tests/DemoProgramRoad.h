@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include "PageTestApp.h"
 #include "tools/demodata/DemoCommSettings.h"
+#include "tools/demodata/DemoIntelligentGroups.h"
 #include "RoadPump.h"
 #include <windows.h>
 #include <string>
@@ -42,6 +43,7 @@ protected:
         SetModuleFolder(folder.c_str());
         ASSERT_GT(DemoMarket(DemoWindowMarketOptions()).Write(folder), 0);
         ASSERT_TRUE(WriteDemoCommSettings(folder));
+        ASSERT_TRUE(WriteDemoIntelligentGroups(folder));
         SetProgramClosing(false);
         BeforeStart();
         app = new CTickdeskApp;
