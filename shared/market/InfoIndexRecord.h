@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include "shared/market/InfoItem.h"
 #include "shared/market/StockKey.h"
 
@@ -27,8 +28,11 @@ inline int CountRecordAttachments(const InfoIndexRecord& record)
 {
     if (!IsGradedRecord(record))
         return 0;
+    // The slots lie unaligned in the packed record: copied out, never bound by reference.
+    int32_t slots[5];
+    std::memcpy(slots, reinterpret_cast<const uint8_t*>(&record) + offsetof(InfoIndexRecord, attachments), sizeof slots);
     int count = 0;
-    for (int32_t slot : record.attachments)
+    for (int32_t slot : slots)
         count += slot != 0 ? 1 : 0;
     return count;
 }
