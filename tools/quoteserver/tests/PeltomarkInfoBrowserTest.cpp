@@ -1,5 +1,6 @@
 // End to end: the server's commentary push is filed as the commentary's favourites, and
-// 资讯 → 实时解盘 in Peltomark.exe opens the information browser listing it.
+// 资讯 → 实时解盘 in Peltomark.exe opens the information browser listing it, its first row
+// selected and its text in the content pane (the stored commentary, which the server holds too).
 #include <gtest/gtest.h>
 #include "QuoteServerFixture.h"
 #include <windows.h>
@@ -56,6 +57,35 @@ std::string RowText(DWORD processId, HWND list, int row)
     return text;
 }
 
+// The text of the first rich-edit window below the window that holds the text, or "".
+std::string RichTextHolding(HWND window, const std::string& wanted)
+{
+    struct Search {
+        const std::string* wanted;
+        std::string found;
+    } search{&wanted, ""};
+    ::EnumChildWindows(
+        window,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            char name[64] = "";
+            ::GetClassNameA(child, name, sizeof name);
+            if (::CharUpperA(name) == nullptr || std::string(name).find("RICHEDIT") == std::string::npos)
+                return TRUE;
+            char text[512] = "";
+            DWORD_PTR got = 0;
+            ::SendMessageTimeoutA(child, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                                  5000, &got);
+            if (std::string(text).find(*s.wanted) != std::string::npos) {
+                s.found = text;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 TEST(PeltomarkEndToEnd, CommentaryPushOpensInTheInformationBrowser)
 {
     InProcessServer server([](QuoteServerConfig& c) { c.acceptAny = true; });
@@ -104,6 +134,12 @@ TEST(PeltomarkEndToEnd, CommentaryPushOpensInTheInformationBrowser)
     ASSERT_TRUE(WaitUntil([&] { return ::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) >= 1; }, 10000));
     const std::string row = RowText(program.ProcessId(), list, 0);
     EXPECT_NE(row.find("   演示解盘 1"), std::string::npos) << row;
+    // The first row is selected and its content shown: the dialog's content request is
+    // answered from the stored commentary.
+    const std::string wanted = "演示市场第1条解盘: 大盘平稳。";
+    EXPECT_TRUE(WaitUntil([&] { return !RichTextHolding(search.found, wanted).empty(); }, 20000))
+        << "the content pane does not show the first row's text"
+        << MarketTempFolder::ReadBytes(folder.Path() + "Setting\\runlog.dat");
 }
 
 }  // namespace
