@@ -14,6 +14,7 @@
 #include "shared/market/InfoPaths.h"
 #include "shared/market/PacketHeader.h"
 #include "shared/market/ProgramFolders.h"
+#include "shared/market/SeamRegistry.h"
 #include "shared/market/SplitString.h"
 #include "shared/market/WriteReadStandardConfig.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
@@ -67,7 +68,12 @@ bool IsReservedInfoSection(const CString& section)
            StartsWith(section, "_系统信息_") || StartsWith(section, "$$$$$$");
 }
 
-void SetInfoTreeBarFinder(InfoTreeBarFinder finder) { g_finder = finder; }
+ZQ_SEAM(InfoTreeBarFinder);
+void SetInfoTreeBarFinder(InfoTreeBarFinder finder)
+{
+    ZQ_SEAM_SET(InfoTreeBarFinder, finder);
+    g_finder = finder;
+}
 CDlgToolBarInfoTree* FindInfoTreeBar() { return g_finder != nullptr ? g_finder() : nullptr; }
 
 CDlgToolBarInfoTree::CDlgToolBarInfoTree() = default;

@@ -19,6 +19,7 @@ CDlgToolBarBase* MakeInfoTreeBar(UINT nBarId, DWORD, CWnd* pFrame, CObject*)
         delete host;
         return nullptr;
     }
+    host->ShowBar(SW_SHOW);  // opened at its default width
     return host;
 }
 
