@@ -298,6 +298,31 @@ TEST_F(InfoTreeBarTest, TipsShowAfterTheirTimerOverTheItemsText)
     EXPECT_TRUE(bar->GetPendingTip().IsEmpty());
 }
 
+// The strip's notices: an index shows its page unless the code is -2; -6 and -1 do nothing;
+// a record that is not one of the strip's own is taken and changes nothing; the right button's
+// notice answers 1 only for -7 on -7.
+TEST_F(InfoTreeBarTest, TabNoticesShowThePagesTheyName)
+{
+    auto bar = MakeBar<BarWithIndicators>();
+    ASSERT_EQ(bar->GetTabStrip()->GetItemCount(), 2);
+    EXPECT_EQ(bar->OnTabChanged(0, -2), 1);
+    EXPECT_EQ(bar->GetCurrentPage(), bar->GetInfoTree()) << "-2 shows nothing";
+    EXPECT_EQ(bar->OnTabChanged(0, 0), 1);
+    EXPECT_EQ(bar->GetCurrentPage(), bar->made.get());
+    EXPECT_EQ(bar->OnTabChanged(static_cast<WPARAM>(-1), 0), 0);
+    EXPECT_EQ(bar->OnTabChanged(7, 0), 0) << "no such tab";
+    EXPECT_EQ(bar->OnTabChanged(1, -6), 0);
+    EXPECT_EQ(bar->GetCurrentPage(), bar->made.get());
+    int foreign = 0;
+    EXPECT_EQ(bar->OnTabChanged(reinterpret_cast<WPARAM>(&foreign), -3), 1);
+    EXPECT_EQ(bar->GetCurrentPage(), bar->made.get());
+    EXPECT_EQ(bar->OnTabChanged(reinterpret_cast<WPARAM>(bar->GetTabStrip()->GetItemPtr(1)), -5), 1);
+    EXPECT_EQ(bar->GetCurrentPage(), bar->GetInfoTree());
+    EXPECT_EQ(bar->OnTabRightButtonUp(static_cast<WPARAM>(-7), -7), 1);
+    EXPECT_EQ(bar->OnTabRightButtonUp(0, 1), 0);
+    EXPECT_EQ(bar->GetCurrentPage(), bar->made.get()) << "a right click on another tab shows it";
+}
+
 // Random tree files: the tree holds only what the rules admit.
 TEST_F(InfoTreeBarTest, RandomTreeFilesKeepToTheRules)
 {
