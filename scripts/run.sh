@@ -709,7 +709,9 @@ fi
 # --quoteserver: the commentary road. The server's control line `commentary` pushes one
 # commentary item, filed under InfoData\实时解盘\演示解盘.fav (the name Setting\serversetting.ini
 # gives the push's key 1); clicks on 资讯 and its 实时解盘(&R) then open the information browser
-# titled 实时解盘 that lists it (build/run/screenshot-commentary.png).
+# titled 实时解盘 that lists it (build/run/screenshot-commentary.png) with the first row's
+# text (screenshot-commentary-text.png), then 资讯树 shows the information tree bar
+# (screenshot-info-tree.png).
 commentary_fav="InfoData/实时解盘/演示解盘.fav"
 commentary_filed() { [ -s "$build/bin/$commentary_fav" ]; }
 if [ $quoteserver -eq 1 ]; then
@@ -722,9 +724,18 @@ if [ $quoteserver -eq 1 ]; then
     keys window 实时解盘 shown
     settled "the information browser" changed_from "" || true
     if shot_window 实时解盘 screenshot-commentary.png; then
+      # The first row is selected and its text shows in the content pane (the content request
+      # answered from the stored commentary): build/run/screenshot-commentary-text.png.
+      settled "the commentary's text" changed_from "" || true
+      shot_window 实时解盘 screenshot-commentary-text.png || true
       # Closed again, so that the formula manager below opens over the report alone.
       keys window 实时解盘 close
     fi
+    # 资讯(&I) → 资讯树 (28508): the information tree bar on the left with its 资讯 tree
+    # (build/run/screenshot-info-tree.png); the same command hides it again.
+    after "the information tree bar" keys frame command 28508
+    shot screenshot-info-tree.png
+    after "the information tree bar hidden" keys frame command 28508
   else
     echo "run.sh: the commentary push was not filed within $limit s" >&2
     failed=1

@@ -50,6 +50,10 @@ public:
     // For a listed group: the item's right once the rights are delivered (0 for an item not
     // listed), 0 before; 1 for a group not listed.
     int GetItemRight(const char* group, const char* item) const;
+    // The entries of a column (group) and of an item (name), or null: their first text is the
+    // information tree's tip.
+    const RightRecord* FindColumnEntry(const char* name) const { return Find(m_groups, name); }
+    const RightRecord* FindItemEntry(const char* name) const { return Find(m_names, name); }
     // Deletes every right and empties the maps and the user's fields; the rights count as not
     // delivered again.
     void Clear();

@@ -25,5 +25,5 @@ int CExtControlBarVel::OnCreate(LPCREATESTRUCT lpCreateStruct)
 void CExtControlBarVel::OnSize(UINT nType, int cx, int cy)
 {
     CControlBar::OnSize(nType, cx, cy);
-    OnSizeHook(nType, cx, cy);
+    RecalcLayout();
 }

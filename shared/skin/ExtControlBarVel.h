@@ -1,5 +1,5 @@
 // CExtControlBarVel: the program's docking bar (the information-tree bar, the order bar).
-// It adds its creation, its sizing and a hook the sizing calls afterwards.
+// Its creation and sizing are virtual, and the sizing lays the bar out afterwards.
 #pragma once
 #include "platform/bars/ControlBar.h"
 
@@ -14,8 +14,8 @@ public:
 
     afx_msg virtual int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg virtual void OnSize(UINT nType, int cx, int cy);
-    // Called by OnSize once the bar has its new size.
-    virtual void OnSizeHook(UINT nType, int cx, int cy) {}
+    // Called by OnSize once the bar has its new size; the base lays out nothing.
+    virtual void RecalcLayout() {}
 
 protected:
     DECLARE_MESSAGE_MAP()

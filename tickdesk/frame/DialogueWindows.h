@@ -32,9 +32,12 @@ public:
     virtual int GiveFloatingCommentary(HWND, CommNotify*) { return 0; }
     // The one account reminder window: made with the text on first use, then centred and shown.
     virtual void ShowAccountReminder(const CString&) {}
+    // The information-tree bar (bar 4101 of the main frame), made with bCreate when missing;
+    // null where the shell has none.
+    virtual CWnd* GetInfoTreeBar(bool bCreate) { return nullptr; }
     // The information-tree bar (bar 4101 of the main frame) loads InfoTree.ini again.
     virtual void ReloadInfoTree(CWnd*) {}
-    // Its tree page (0 the first).
+    // Its tree page by key (0 the indicator tree, 1 the information tree).
     virtual void ShowInfoTreePage(CWnd*, int) {}
     // The information browser with items of 520 bytes (count, kind, title), and with the
     // items of a favourites file under the file's name.

@@ -83,7 +83,7 @@ struct Group {
 void CZqChildFrame::ReloadInfoTreeBar()
 {
     MainFrameBars* bars = GetMainFrameBars();
-    if (CWnd* bar = bars != nullptr ? bars->GetBar(kInfoTreeBarId, false) : nullptr)
+    if (CWnd* bar = bars != nullptr ? bars->GetBar(kInfoTreeBarId, false) : GetDialogueWindows().GetInfoTreeBar(false))
         GetDialogueWindows().ReloadInfoTree(bar);
 }
 

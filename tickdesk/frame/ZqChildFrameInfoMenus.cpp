@@ -133,17 +133,24 @@ void CZqChildFrame::OnInfoCommand(int nId)
         return;
     }
     case 28508: {
+        // The bar map of the main frame, or the shell's bar where no map is set.
         MainFrameBars* bars = GetMainFrameBars();
-        CWnd* bar = bars != nullptr ? bars->GetBar(kInfoTreeBarId, false) : nullptr;
+        auto getBar = [bars](bool create) {
+            return bars != nullptr ? bars->GetBar(kInfoTreeBarId, create) : GetDialogueWindows().GetInfoTreeBar(create);
+        };
+        CWnd* bar = getBar(false);
         const bool existed = bar != nullptr;
-        if (!existed && bars != nullptr)
-            bar = bars->GetBar(kInfoTreeBarId, true);
+        if (!existed)
+            bar = getBar(true);
         if (bar == nullptr || bar->GetSafeHwnd() == NULL)
             return;
         const bool show = !existed || !bar->IsWindowVisible();
         bar->ShowWindow(show ? SW_SHOW : SW_HIDE);
+        if (CWnd* main = AfxGetMainWnd(); main != nullptr && main->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            static_cast<CFrameWnd*>(main)->RecalcLayout();
         if (show) {
-            GetDialogueWindows().ShowInfoTreePage(bar, 0);
+            // The information tree ("资讯树"), key 1.
+            GetDialogueWindows().ShowInfoTreePage(bar, 1);
             static const UINT commData = AfxRegisterWindowMessage("VEL Comm Data");
             // No address travels with it, and only inside the process.
             AfxPostInProcess(bar->GetSafeHwnd(), commData, commData, 0);

@@ -469,8 +469,12 @@ LRESULT CDlgZqInfoDataBrowse::OnQuery(WPARAM wParam, LPARAM lParam)
     // The message is not registered: an address from another sender is never followed.
     if (lParam != 0 && !HoldsRecord(reinterpret_cast<const void*>(lParam)))
         return 0;
-    if (wParam == 24 && m_nTemplateId != kInfoBrowsePopupTemplate)
-        SelectHostView();
+    if (wParam == 24) {
+        if (m_nTemplateId != kInfoBrowsePopupTemplate)
+            SelectHostView();
+        return 0;
+    }
+    OnShowRecord(wParam, reinterpret_cast<const void*>(lParam));
     return 0;
 }
 
@@ -489,9 +493,10 @@ LRESULT CDlgZqInfoDataBrowse::OnCommData(WPARAM wParam, LPARAM lParam)
     // The notice and its packet are addresses: only a sender of this process is believed.
     if (!AcceptRegisteredMessage(m_hWnd, GetCommDataMessage(), wParam, lParam))
         return 0;
-    if (!IsOwnAnswer(reinterpret_cast<const CommNotify*>(lParam)))
+    const auto* notify = reinterpret_cast<const CommNotify*>(lParam);
+    if (!IsOwnAnswer(notify))
         return 0;
-    return 1;  // the content and attachment answers are read by the content pane's requests
+    return OnContentAnswer(static_cast<const uint8_t*>(notify->data), notify->total);
 }
 
 BOOL CDlgZqInfoDataBrowse::PreTranslateMessage(MSG* pMsg)

@@ -14,6 +14,7 @@
 #include "shared/skin/VelBaseDialog.h"
 #include "shared/skin/VelListCtrlBase.h"
 #include "tickdesk/info/InfoReadMarks.h"
+#include "tickdesk/infoservice/InfoContentParse.h"
 #include "tickdesk/pages/DialogSplitter.h"
 
 class CToolBar;
@@ -35,6 +36,14 @@ constexpr UINT kInfoFind = 32885;
 constexpr UINT kInfoBrowseQuery = WM_USER + 10;
 constexpr UINT kInfoSplitterDropped = WM_USER + 1001;
 constexpr int kInfoToolBarWidth = 112;
+constexpr UINT kInfoUpgradeGrade = 34485;
+// The list's row notices (WM_USER+10): a selection change, a double click, a double click
+// with the content pane hidden.
+constexpr WPARAM kRowSelected = 21;
+constexpr WPARAM kRowDoubleClicked = 515;
+constexpr WPARAM kRowOpened = 22;
+// The content files of graded items are numbered from here (the first is 21040).
+constexpr int kFirstContentFileNumber = 21039;
 
 // A day of information mines: its date (YYYYMMDD, 0 none) and its records.
 struct InfoDayGroup {
@@ -99,6 +108,25 @@ public:
     // A completed receipt of the current request sequence that names this dialog.
     bool IsOwnAnswer(const CommNotify* notify) const;
 
+    // --- the content road
+    // A row's record (null clears): the content asked for, the item marked read, a graded
+    // one reported as read to the service.
+    void OnShowRecord(WPARAM wParam, const void* record);
+    // An own answer: 0x0503 content shown, 0x0507 attachment saved and opened. 0 for an
+    // attachment download or no selected row, else 1.
+    LRESULT OnContentAnswer(const uint8_t* packet, int length);
+    // "HTML_MSG_CLICKURL" of the content: the ZQINFO words. 0 when a word lacks its number.
+    LRESULT OnClickUrl(LPCSTR lpszAddress);
+    // The attachment's download dialog with its 0x0507 request; 1 when shown.
+    int DownloadAttachment(int ignored, int number);
+    void SetGradedRecord(int count, InfoIndexRecord* record);
+    void ResetContent();
+    void OnUpgradeGrade();
+    const std::vector<InfoAttachment>& GetAttachments() const { return m_attachments; }
+    const InfoIndexRecord* GetGradedRecord() const { return m_pGradedRecord; }
+    // The process's content-file counter (incremented before each use).
+    static int& ContentFileCounter();
+
     // Set by a hosting page before RecalcLayout.
     int m_bContentShown = 1;
     int m_bListShown;
@@ -119,9 +147,15 @@ protected:
     afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSplitterDropped(WPARAM wParam, LPARAM lParam);
     afx_msg void OnColumnClick(NMHDR* pNotify, LRESULT* pResult);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     DECLARE_MESSAGE_MAP()
 
 private:
+    void SendBrowseReport(const InfoIndexRecord& record);
+    void MarkRead(InfoIndexRecord& record);
+    // The four request texts and the stock of the row's record.
+    void RequestTextsOf(const void* record, bool favorite, CString texts[4], StockKey& key, bool& hasKey) const;
+    int FindRowOf(const void* record) const;
     void LoadLayoutKeys();
     void SaveLayoutKeys();
     void SetupList();
@@ -160,6 +194,9 @@ private:
     CDlgZqInfoDataBrowse** m_ppOwner;
     std::vector<uint8_t*> m_favoriteCopies;  // which held records are 520 bytes
     uint32_t m_requesterId;
+    std::vector<InfoAttachment> m_attachments;
+    int m_nAttachmentNumber = 0;
+    int m_nAttachmentIndex = -1;  // the descriptor the last download asked for
 };
 
 // The one pop-up, or the active page's information view for mode 1 with a page frame.

@@ -3,6 +3,7 @@
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "formula/engine/DragStockInfo.h"
 #include "formula/engine/StockPickRequest.h"
+#include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/WinThread.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
@@ -60,7 +61,8 @@ void FrameLinkCommandHost::SendLinkToFrame(int nKind, LPCSTR lpszAddress)
     DragStockInfo record;
     record.firstWord = nKind;
     ::lstrcpynA(record.text, lpszAddress, static_cast<int>(sizeof(record.text)));
-    ::SendMessageA(frame->GetSafeHwnd(), dragMessage, kDragOpenAddress, reinterpret_cast<LPARAM>(&record));
+    // The record's address is heard only from a sender of this process.
+    AfxSendInProcess(frame->GetSafeHwnd(), dragMessage, kDragOpenAddress, reinterpret_cast<LPARAM>(&record));
 }
 
 CString FrameLinkCommandHost::GetProgramFolder() { return GetModuleFolder(); }

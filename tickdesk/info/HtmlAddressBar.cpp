@@ -12,7 +12,10 @@ void CHtmlAddressBar::LayoutField()
     GetClientRect(&client);
     button->GetWindowRect(&go);
     ScreenToClient(&go);
-    m_address.MoveWindow(go.right + 10, go.top, client.right - 1 - (go.right + 10), go.Height(), TRUE);
+    const int spotLeft = client.right - 1 - kFavoritesSpotWidth;
+    m_address.MoveWindow(go.right + 10, go.top, spotLeft - 4 - (go.right + 10), go.Height(), TRUE);
+    if (m_favorites.GetSafeHwnd() != NULL)
+        m_favorites.MoveWindow(spotLeft, go.top + 2, kFavoritesSpotWidth, go.Height() - 2, TRUE);
 }
 
 void CHtmlAddressBar::GoToAddress()
@@ -43,6 +46,9 @@ LRESULT CHtmlAddressBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return -1;
         if (!m_address.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | CBS_AUTOHSCROLL, CRect(0, 0, 10, 120), this,
                               kAddressFieldId))
+            return -1;
+        if (!m_favorites.Create("收藏", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOTIFY, CRect(0, 0, 10, 10), this,
+                                kFavoritesSpotId))
             return -1;
         return result;
     }

@@ -3,6 +3,7 @@
 // their own.
 #pragma once
 #include <windows.h>
+#include "platform/classlib/String.h"
 
 class CToolBar;
 class CWnd;
@@ -14,6 +15,10 @@ public:
     // cannot be made. The caller deletes it.
     virtual CToolBar* MakeBrowserToolBar(CWnd* pParent) = 0;
     virtual bool IsMainFrame(CWnd* pWnd) = 0;
+    // The one notice window of the information tree's tips: an open one is closed, a new
+    // one shows the text over the parent. Nothing where the shell has none.
+    virtual void ShowNoticeWindow(CWnd* pParent, const CString& text) {}
+    virtual void CloseNoticeWindow() {}
 };
 
 InfoShellServices* GetInfoShellServices();

@@ -3,6 +3,7 @@
 #include <exdisp.h>
 #include <algorithm>
 #include "platform/classlib/Archive.h"
+#include "platform/classlib/Menu.h"
 #include "platform/classlib/WinApp.h"
 #include "platform/bars/BarStyles.h"
 #include "platform/html/HtmlCtrl.h"
@@ -19,6 +20,7 @@
 #include "shared/skin/VelMenuTracking.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ChildFrameSplit.h"
+#include "tickdesk/frame/FrameDialogs.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pages/InsertContentMenus.h"
 #include "tickdesk/pages/TipInfo.h"
@@ -610,13 +612,49 @@ BOOL CZqHtmlManView::OnCommand(WPARAM wParam, LPARAM lParam)
     }
 }
 
+int CZqHtmlManView::RunPageBack()
+{
+    if (GoBack() != 0)
+        return 1;
+    // Nothing of its own to go back to: "返回" of the page that shows it (the information
+    // page holding it, or itself), which brings the page behind it to the front.
+    CWnd* parent = GetParent();
+    if (parent != nullptr && parent->IsKindOf(RUNTIME_CLASS(CViewCutPage)))
+        return static_cast<CViewCutPage*>(parent)->OnKeyEscape();
+    return OnKeyEscape();
+}
+
+bool CZqHtmlManView::IsOverFavoritesSpot(const MSG& msg) const
+{
+    if (!IsAddressBarShown())
+        return false;
+    CWnd& spot = m_pAddressBar->GetFavoritesSpot();
+    if (spot.GetSafeHwnd() == NULL || !spot.IsWindowVisible())
+        return false;
+    CRect rect;
+    spot.GetWindowRect(&rect);
+    POINT at{};
+    ::GetCursorPos(&at);
+    return rect.PtInRect(at) != FALSE || msg.hwnd == spot.GetSafeHwnd();
+}
+
 BOOL CZqHtmlManView::PreTranslateMessage(MSG* pMsg)
 {
+    const bool key = pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST;
+    if (key && pMsg->wParam == VK_RETURN && IsAddressBarShown()) {
+        const HWND box = m_pAddressBar->GetAddressField().GetSafeHwnd();
+        if (box != NULL && (pMsg->hwnd == box || ::IsChild(box, pMsg->hwnd))) {
+            if (pMsg->message == WM_KEYDOWN)
+                GoToAddressBoxText();
+            return TRUE;
+        }
+    }
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
-        if (CZqIEView* tab = GetCurrentTab())
-            tab->GoBack();
+        RunPageBack();
         return TRUE;
     }
+    if (pMsg->message == WM_LBUTTONUP && IsOverFavoritesSpot(*pMsg))
+        AddCurrentToFavorites();  // the click goes on to the spot as well
     return CZqTabManagerView::PreTranslateMessage(pMsg);
 }
 
@@ -731,13 +769,16 @@ int CZqHtmlManView::TabMenuKindOf(const CZqChildFrame* pFrame)
 
 HMENU CZqHtmlManView::BuildTabMenu(int* pKind)
 {
-    const int kind = TabMenuKindOf(GetActiveChildFrame());
+    CZqChildFrame* frame = GetActiveChildFrame();
+    const int kind = TabMenuKindOf(frame);
     if (pKind != nullptr)
         *pKind = kind;
-    return BuildTabMenuOfKind(kind, TestFlag(kTabFlagAtTop) != 0);
+    // A frame adds its page items ("窗口操作", "插入内容") to the full menu.
+    return BuildTabMenuOfKind(kind, TestFlag(kTabFlagAtTop) != 0,
+                              kind == kTabMenuFull && frame != nullptr ? this : nullptr);
 }
 
-HMENU CZqHtmlManView::BuildTabMenuOfKind(int kind, BOOL bTabsAtTop)
+HMENU CZqHtmlManView::BuildTabMenuOfKind(int kind, BOOL bTabsAtTop, CZqBaseView* pFrameItemsOf)
 {
     HMENU loaded = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kTabPageMenu));
     HMENU first = loaded != NULL ? ::GetSubMenu(loaded, 0) : NULL;
@@ -761,6 +802,12 @@ HMENU CZqHtmlManView::BuildTabMenuOfKind(int kind, BOOL bTabsAtTop)
         ::DestroyMenu(loaded);
     if (kind != kTabMenuBackOnly) {
         ::CheckMenuItem(menu, kCmdTabsAtTop, MF_BYCOMMAND | (bTabsAtTop ? MF_CHECKED : MF_UNCHECKED));
+        if (kind == kTabMenuFull && pFrameItemsOf != nullptr) {
+            CMenu items;
+            items.Attach(menu);
+            AddViewContextMenuItems(&items, pFrameItemsOf, TRUE);
+            items.Detach();
+        }
         ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
         ::AppendMenuA(menu, MF_STRING, kTabMenuRelation, "设置关联字串...");
     }
@@ -773,7 +820,7 @@ int CZqHtmlManView::RunTabMenuItem(UINT id, int kind)
         return 0;
     if (kind == kTabMenuBackOnly) {
         if (id == kCmdPageBack)
-            GoBack();
+            RunPageBack();
         return 1;
     }
     if (id == kTabMenuRelation) {

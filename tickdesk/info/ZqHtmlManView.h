@@ -11,6 +11,7 @@
 
 class CArchive;
 class CHtmlAddressBar;
+class CZqBaseView;
 class CZqChildFrame;
 class CZqIEView;
 
@@ -112,7 +113,8 @@ public:
     // Which menu a frame gets: no frame or an insertable page (26043) the full one, a
     // split-page frame the one without its page items, any other only "返回".
     static int TabMenuKindOf(const CZqChildFrame* pFrame);
-    static HMENU BuildTabMenuOfKind(int kind, BOOL bTabsAtTop);
+    // With a view, the frame's page items of that view come before the association item.
+    static HMENU BuildTabMenuOfKind(int kind, BOOL bTabsAtTop, CZqBaseView* pFrameItemsOf = nullptr);
     int RunTabMenuItem(UINT id, int kind);
     // The shell's Internet options panel; where the system has none, the user is told that
     // this browser keeps no Internet options. TRUE when the panel was opened.
@@ -130,11 +132,14 @@ public:
     // 33161: the favourites menu at the cursor; a chosen item opens in the current tab.
     void ShowFavoritesMenu();
     // 33162: the shell's add-favourite for the current page and its title.
-    void AddCurrentToFavorites();
+    virtual void AddCurrentToFavorites();
     // The shell browser library's organise-favourites dialog; nothing when it is missing.
     static void OrganizeFavorites(CWnd* pWnd);
     // The address box's text in the current tab (33165, Enter).
     void GoToAddressBoxText();
+
+    // The page's back action (Esc, "返回"): its own history, else the page behind it.
+    int RunPageBack();
 
     void Serialize(CArchive& ar) override;
     void OnInitialUpdate() override;
@@ -164,6 +169,8 @@ protected:
 private:
     void RecalcLayout();
     CString StockCode() const;
+    // A click released over the address bar's favourites spot.
+    bool IsOverFavoritesSpot(const MSG& msg) const;
 
     CString m_strName;
     CString m_strRelationName;

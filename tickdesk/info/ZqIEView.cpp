@@ -359,8 +359,9 @@ BOOL CZqIEView::PreTranslateMessage(MSG* pMsg)
                     w->SendMessage(WM_COMMAND, IDCANCEL, 0);
                     break;
                 }
-        } else if (pMsg->message == WM_KEYDOWN && GetBrowserPage() != nullptr) {
-            GoBack();
+        } else if (pMsg->message == WM_KEYDOWN) {
+            if (CZqHtmlManView* page = GetBrowserPage())
+                page->RunPageBack();  // the page's "返回", not the browser's history
         }
         return TRUE;
     }

@@ -46,6 +46,7 @@
 #include "tickdesk/shell/ChartServices.h"
 #include "tickdesk/shell/ExRightsMode.h"
 #include "tickdesk/shell/GradeServiceShell.h"
+#include "tickdesk/shell/InfoTreeBarHost.h"
 #include "tickdesk/shell/SharedFormulaStartup.h"
 #include "formulaui/manager/FormulaMapLoad.h"
 #include "chartlib/indicators/MoveCostSettings.h"
@@ -83,6 +84,7 @@ void ComposeProgram()
     InstallGradeServiceShell();    // the grade wizard's agreement runs in the shell's agreement window
     InstallInfoFrameDragServices();  // link codes 4115, 0x1009, 0x1013 and 28490 open the information view
     InstallBrowserPageServices();    // the tab tips' browser titles, the favourites dialog's 整理收藏
+    InstallInfoTreeBar();            // bar 4101: the information tree bar (28508, the frame's reloads)
     InstallCrossTipMaker();  // the panes' floating value box
     InstallMoveCostDialog();  // service 30068 with 27: the cost-distribution settings dialog
     InstallPageServices();

@@ -5,7 +5,9 @@
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/info/DlgZqInfoDataBrowse.h"
 #include "tickdesk/infoservice/GradeServiceHooks.h"
+#include "tickdesk/info/DlgToolBarInfoTree.h"
 #include "tickdesk/shell/DlgPrompt.h"
+#include "tickdesk/shell/InfoTreeBarHost.h"
 
 namespace {
 
@@ -29,6 +31,9 @@ public:
         g_reminder->CenterWindow();
         g_reminder->ShowPrompt(SW_SHOW);
     }
+    CWnd* GetInfoTreeBar(bool bCreate) override { return GetMainInfoTreeBar(bCreate); }
+    void ReloadInfoTree(CWnd* pBar) override;
+    void ShowInfoTreePage(CWnd* pBar, int key) override;
     // The items become a favourites list under the title.
     void ShowInfoDataBrowse(CZqChildFrame* pFrame, const std::vector<uint8_t>& items, int count, int extra,
                             const CString& title) override
@@ -53,7 +58,25 @@ public:
 
 ShellDialogueWindows g_windows;
 
+CDlgToolBarInfoTree* ContentOf(CWnd* pBar)
+{
+    auto* host = dynamic_cast<CInfoTreeBarHost*>(pBar);
+    return host != nullptr ? host->GetContent() : nullptr;
+}
+
 }  // namespace
+
+void ShellDialogueWindows::ReloadInfoTree(CWnd* pBar)
+{
+    if (CDlgToolBarInfoTree* tree = ContentOf(pBar))
+        tree->LoadInfoTreeFile(tree->GetInfoTree(), "InfoTree.ini", nullptr);
+}
+
+void ShellDialogueWindows::ShowInfoTreePage(CWnd* pBar, int key)
+{
+    if (CDlgToolBarInfoTree* tree = ContentOf(pBar))
+        tree->ShowTreePage(key);
+}
 
 void ConnectDialogueWindows(bool bConnect)
 {

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include "tickdesk/info/DlgZqInfoDataBrowse.h"
 #include "tickdesk/info/InfoShellServices.h"
+#include "tickdesk/shell/DlgPrompt.h"
 #include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/shell/XPStyleToolBar.h"
 
@@ -23,6 +24,25 @@ public:
         return bar;
     }
     bool IsMainFrame(CWnd* pWnd) override { return dynamic_cast<CMainFrame*>(pWnd) != nullptr; }
+    void ShowNoticeWindow(CWnd* pParent, const CString& text) override
+    {
+        CloseNoticeWindow();
+        m_pTip = new CDlgPrompt(pParent, text, &m_pTip);
+        if (!m_pTip->IsWindow()) {  // never made: no window will free it
+            delete m_pTip;
+            m_pTip = nullptr;
+            return;
+        }
+        m_pTip->ShowPrompt(SW_SHOW);
+    }
+    void CloseNoticeWindow() override
+    {
+        if (m_pTip != nullptr && m_pTip->GetSafeHwnd() != NULL)
+            m_pTip->DestroyWindow();  // the window clears the slot when it goes
+    }
+
+private:
+    CDlgPrompt* m_pTip = nullptr;
 };
 
 ShellInfoServices g_services;

@@ -11,7 +11,10 @@
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/TabStripServices.h"
 #include "tickdesk/shell/DlgToolBarBase.h"
+#include "tickdesk/info/DlgToolBarInfoTree.h"
+#include "platform/classlib/InProcessMessage.h"
 #include "tickdesk/shell/DockBars.h"
+#include "tickdesk/shell/InfoTreeBarHost.h"
 #include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/shell/TabManagerWnd.h"
 #include "tickdesk/shell/TitleButtonStrip.h"
@@ -135,7 +138,7 @@ void TitleButtonActions::HandCodeToActiveView()
     OpenPageUserStockItems(stock->key.GetCode());
 }
 
-// Bar 4101 comes from the information tree's maker; until one is set there is no bar.
+// Bar 4101, the information tree bar, with the tree page of the key.
 int ShowInfoTreeItem(int item)
 {
     CMainFrame* frame = MainFrame();
@@ -146,8 +149,11 @@ int ShowInfoTreeItem(int item)
     if (bar == nullptr)
         return 0;
     bar->ShowWindow(SW_SHOW);
+    static_cast<CFrameWnd*>(frame)->RecalcLayout();
+    if (auto* host = dynamic_cast<CInfoTreeBarHost*>(bar); host != nullptr && host->GetContent() != nullptr)
+        host->GetContent()->ShowTreePage(item);
     static const UINT commData = RegisterWindowMessageA("VEL Comm Data");
-    bar->PostMessage(commData, commData, 0);
-    (void)item;  // the tree page itself is shown by the tree bar's own part
+    // No address travels with it, and only inside the process.
+    AfxPostInProcess(bar->GetSafeHwnd(), commData, commData, 0);
     return existed ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include "shared/market/PacketBytes.h"
+#include "tools/quoteserver/ServerFiles.h"
 
 namespace {
 
@@ -12,6 +13,8 @@ constexpr size_t kNameSize = 64;
 constexpr size_t kAnswerTitleAt = 160;
 constexpr size_t kAnswerLengthAt = 416;
 constexpr size_t kAnswerDataAt = 420;
+constexpr size_t kRequestTextAt = 36;
+constexpr size_t kRequestTextSize = 128;
 
 } // namespace
 
@@ -21,7 +24,12 @@ std::vector<uint8_t> BuildInfoFileAnswer(const uint8_t* request, size_t length)
         return {};
     const char* name = reinterpret_cast<const char*>(request + kRequestNameAt);
     const std::string title(name, strnlen(name, kNameSize - 1));
-    const std::string data = "demo information file " + title + "\r\n";
+    const char* keyText = reinterpret_cast<const char*>(request + kRequestTextAt);
+    const std::string key(keyText, strnlen(keyText, kRequestTextSize));
+    // A pushed commentary's content is the text the push carried.
+    const int32_t commentary = key.find(";实时解盘;") != std::string::npos ? ServerFiles::CommentaryNumberOf(title) : 0;
+    const std::string data =
+        commentary > 0 ? ServerFiles::CommentaryText(commentary) : "demo information file " + title + "\r\n";
     std::vector<uint8_t> answer(kAnswerDataAt + data.size(), 0);
     std::memcpy(answer.data(), request, 20);
     std::memcpy(answer.data() + kAnswerTitleAt, title.data(), title.size());

@@ -214,13 +214,29 @@ ServerFiles::Outcome ServerFiles::Answer(const uint8_t* request, size_t length, 
     return Outcome::kAnswered;
 }
 
+std::string ServerFiles::CommentaryText(int32_t number)
+{
+    char text[128] = {};
+    std::snprintf(text, sizeof(text), "演示市场第%d条解盘: 大盘平稳。", static_cast<int>(number));
+    return text;
+}
+
+int32_t ServerFiles::CommentaryNumberOf(const std::string& title)
+{
+    static const std::string prefix = "演示解盘 ";
+    if (title.size() <= prefix.size() || title.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    const int32_t number = std::atoi(title.c_str() + prefix.size());
+    return number > 0 ? number : 0;
+}
+
 std::vector<uint8_t> ServerFiles::CommentaryPush(int32_t day, int32_t number)
 {
     char title[64] = {};
     std::snprintf(title, sizeof(title), "演示解盘 %d", static_cast<int>(number));
-    char text[128] = {};
-    std::snprintf(text, sizeof(text), "演示市场第%d条解盘: 大盘平稳。", static_cast<int>(number));
-    const auto textLength = static_cast<uint16_t>(std::strlen(text));
+    const std::string body = CommentaryText(number);
+    const char* text = body.c_str();
+    const auto textLength = static_cast<uint16_t>(body.size());
     std::vector<uint8_t> push(20 + 76, 0);
     PutValue<uint16_t>(push.data(), 0, kCommentaryPush);
     PutValue<uint16_t>(push.data(), 16, kDemoCommentaryKey);

@@ -27,6 +27,11 @@ public:
     // it and the request does not carry its current stamp.
     Outcome Answer(const uint8_t* request, size_t length, std::vector<uint8_t>& answer, std::string& name) const;
 
+    // The text of the numbered demo commentary: what the push carries and what a content
+    // request for it is answered with.
+    static std::string CommentaryText(int32_t number);
+    // The number of the demo commentary the title names ("演示解盘 N"), 0 for another title.
+    static int32_t CommentaryNumberOf(const std::string& title);
     // One commentary item of the day, numbered number.
     static std::vector<uint8_t> CommentaryPush(int32_t day, int32_t number);
     // The 16-byte stamp of file bytes: 8 bytes of their hash, their length, 4 zero bytes.

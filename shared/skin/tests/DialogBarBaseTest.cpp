@@ -110,13 +110,13 @@ TEST(DialogBarBase, AutoDeleteDeletesTheBarAfterItsWindow)
 }
 
 struct HookedBar : public CExtControlBarVel {
-    void OnSizeHook(UINT, int cx, int cy) override
+    void RecalcLayout() override
     {
         ++hooks;
-        lastWidth = cx;
-        lastHeight = cy;
         seenClient = {};
         ::GetClientRect(m_hWnd, &seenClient);
+        lastWidth = seenClient.right;
+        lastHeight = seenClient.bottom;
     }
     int hooks = 0;
     int lastWidth = 0, lastHeight = 0;
@@ -133,7 +133,7 @@ TEST(ExtControlBarVel, CreatesInItsFrameAndCallsTheHookAfterSizing)
     EXPECT_GE(bar.hooks, 1);
     EXPECT_EQ(120, bar.lastWidth);
     EXPECT_EQ(90, bar.lastHeight);
-    EXPECT_EQ(120, bar.seenClient.right);  // the hook runs once the size is in place
+    EXPECT_EQ(120, bar.seenClient.right);  // the layout runs once the size is in place
     EXPECT_FALSE(bar.Create("again", &frame.wnd, 0xE81F));
 
     // Without a frame window the bar cannot be made: its creation answers -1.

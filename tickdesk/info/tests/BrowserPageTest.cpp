@@ -3,6 +3,7 @@
 // navigation rules, browser menu, page record and downloads.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -15,6 +16,8 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketTempFolder.h"
 #include "tickdesk/frame/ChildFrameSplit.h"
+#include "tickdesk/frame/FrameDialogs.h"
+#include "tickdesk/info/HtmlAddressBar.h"
 #include "tickdesk/info/ZqHtmlManView.h"
 #include "tickdesk/info/ZqIEView.h"
 #include "tickdesk/info/ZqIERelationStrSetDlg.h"
@@ -404,6 +407,98 @@ TEST_F(BrowserPageTest, TheTabMenuCarriesTheAssociationItemAndOptionsSayWhatIsMi
     EXPECT_TRUE(page->ShowInternetOptions());
     EXPECT_EQ(page->said.size(), 1u);
     EXPECT_EQ(page->applets, 2);
+}
+
+class CBackPage : public CZqHtmlManView {
+public:
+    int escapes = 0;
+    int favourites = 0;
+    int OnKeyEscape() override { return ++escapes; }
+    void AddCurrentToFavorites() override { ++favourites; }
+};
+
+MSG MessageTo(HWND window, UINT message, WPARAM wParam)
+{
+    MSG msg{};
+    msg.hwnd = window;
+    msg.message = message;
+    msg.wParam = wParam;
+    return msg;
+}
+
+// Esc is the page's back action ("返回"), from the page and from a tab, never the tab's
+// history; Enter in the address box opens its text; a click released on the favourites spot
+// adds the page and goes on to the spot, and with the bar gone nothing is added.
+TEST_F(BrowserPageTest, EscGoesBackEnterOpensTheBoxAndTheSpotAddsAFavourite)
+{
+    CBackPage* page = MakePage<CBackPage>();
+    ASSERT_TRUE(page->NavigateUrl(folder.File("a.htm").c_str()));
+    ASSERT_TRUE(page->NavigateUrl(folder.File("b.htm").c_str()));
+    CZqIEView* tab = page->GetCurrentTab();
+    ASSERT_NE(tab, nullptr);
+    MSG esc = MessageTo(tab->GetHtmlControl()->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE);
+    EXPECT_TRUE(tab->PreTranslateMessage(&esc));
+    EXPECT_EQ(page->escapes, 1);
+    EXPECT_TRUE(page->PreTranslateMessage(&esc));
+    EXPECT_EQ(page->escapes, 2);
+    EXPECT_NE(page->GetCurrentUrl().Find("b.htm"), -1) << "Esc moved the tab's history";
+
+    CHtmlAddressBar* bar = page->GetAddressBar();
+    ASSERT_NE(bar, nullptr);
+    bar->GetAddressField().SetWindowText(folder.File("a.htm").c_str());
+    HWND edit = ::GetWindow(bar->GetAddressField().GetSafeHwnd(), GW_CHILD);
+    MSG enter = MessageTo(edit != NULL ? edit : bar->GetAddressField().GetSafeHwnd(), WM_KEYDOWN, VK_RETURN);
+    EXPECT_TRUE(page->PreTranslateMessage(&enter));
+    EXPECT_NE(page->GetCurrentUrl().Find("a.htm"), -1);
+    MSG elsewhere = MessageTo(tab->GetHtmlControl()->GetSafeHwnd(), WM_KEYDOWN, VK_RETURN);
+    page->PreTranslateMessage(&elsewhere);
+    EXPECT_NE(page->GetCurrentUrl().Find("a.htm"), -1) << "Enter outside the box opened the box's text";
+    EXPECT_EQ(page->escapes, 2);
+
+    MSG up = MessageTo(bar->GetFavoritesSpot().GetSafeHwnd(), WM_LBUTTONUP, 0);
+    EXPECT_FALSE(page->PreTranslateMessage(&up)) << "the click goes on to the spot";
+    EXPECT_EQ(page->favourites, 1);
+    MSG down = MessageTo(bar->GetFavoritesSpot().GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON);
+    page->PreTranslateMessage(&down);
+    EXPECT_EQ(page->favourites, 1) << "only the release adds";
+    page->SetShowAddressBar(0);
+    page->PreTranslateMessage(&up);
+    EXPECT_EQ(page->favourites, 1) << "no bar, no spot";
+}
+
+HMENU TestInsertContent()
+{
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenuA(menu, MF_STRING, 40591, "甲内容");
+    return menu;
+}
+
+// A frame's page items come into the full tab menu before the association item, and never
+// into the split-page frame's menu.
+TEST_F(BrowserPageTest, TheFullTabMenuCarriesTheFramesPageItems)
+{
+    ::WritePrivateProfileStringA("拆分许可", "不许可", "0", (std::string(GetFolderPath(kFolderSetting)) + "Peltomark.ini").c_str());
+    SetInsertContentMenuMaker(&TestInsertContent);
+    CZqHtmlManView* page = MakePage();
+    auto texts = [](HMENU menu) {
+        std::vector<std::string> found;
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            char text[64] = "";
+            ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            found.push_back(text);
+        }
+        ::DestroyMenu(menu);
+        return found;
+    };
+    const std::vector<std::string> full = texts(CZqHtmlManView::BuildTabMenuOfKind(kTabMenuFull, FALSE, page));
+    const auto insert = std::find(full.begin(), full.end(), "插入内容");
+    const auto relation = std::find(full.begin(), full.end(), "设置关联字串...");
+    ASSERT_NE(insert, full.end());
+    ASSERT_NE(relation, full.end());
+    EXPECT_LT(insert, relation);
+    const std::vector<std::string> split = texts(CZqHtmlManView::BuildTabMenuOfKind(kTabMenuSplit, FALSE, page));
+    EXPECT_EQ(std::find(split.begin(), split.end(), "插入内容"), split.end());
+    SetInsertContentMenuMaker(nullptr);
 }
 
 TEST_F(BrowserPageTest, HelpTipModeEndsWithTheClickAndSwallowsIt)

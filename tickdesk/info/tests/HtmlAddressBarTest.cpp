@@ -39,7 +39,7 @@ protected:
     std::string local;
 };
 
-TEST_F(HtmlAddressBarTest, FieldLiesBetweenTheButtonAndTheRightEdge)
+TEST_F(HtmlAddressBarTest, FieldLiesBetweenTheButtonAndTheFavouritesSpotAtTheRightEdge)
 {
     for (int width : {480, 300, 640}) {
         page->MoveWindow(0, 0, width, 200);
@@ -51,7 +51,12 @@ TEST_F(HtmlAddressBarTest, FieldLiesBetweenTheButtonAndTheRightEdge)
         Field().GetWindowRect(&field);
         bar->ScreenToClient(&field);
         EXPECT_EQ(field.left, go.right + 10) << width;
-        EXPECT_EQ(field.right, client.right - 1) << width;
+        CRect spot;
+        bar->GetFavoritesSpot().GetWindowRect(&spot);
+        bar->ScreenToClient(&spot);
+        EXPECT_EQ(spot.right, client.right - 1) << "the favourites spot ends the bar, " << width;
+        EXPECT_EQ(field.right, spot.left - 4) << width;
+        EXPECT_TRUE(bar->GetFavoritesSpot().IsWindowVisible());
         EXPECT_EQ(field.top, go.top) << width;
         EXPECT_EQ(client.Width(), width) << "the bar spans the page";
     }

@@ -382,7 +382,8 @@ TEST_F(InfoBrowserTest, IconsFollowReadMarksAndDays)
             images.push_back(dialog->GetList().GetItemImage(i));
         return images;  // titles descending: 昨日 < 今日 by date
     };
-    EXPECT_EQ(icons(), (std::vector<int>{2, 4}));
+    // The fill selects the first row, which shows it: today's item is read at once (2 → 3).
+    EXPECT_EQ(icons(), (std::vector<int>{3, 4}));
     EXPECT_EQ(AddReadMark(FormatInfoTitle(today), 9, ""), 1);
     EXPECT_EQ(AddReadMark(FormatInfoTitle(yesterday), 9, ""), 1);
     EXPECT_EQ(icons(), (std::vector<int>{3, 5}));

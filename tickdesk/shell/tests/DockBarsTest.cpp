@@ -23,6 +23,7 @@
 #include "tickdesk/shell/DlgToolBarRight.h"
 #include "tickdesk/shell/DlgToolBarStatus.h"
 #include "tickdesk/shell/DockBars.h"
+#include "tickdesk/shell/InfoTreeBarHost.h"
 #include "tickdesk/shell/Lvl2Right.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "tickdesk/shell/Lvl2RightRoute.h"
@@ -377,7 +378,15 @@ TEST_F(DockBarsTest, FactoryMakesEachKindOnceAndKitBarsThroughMakers)
     ASSERT_NE(tabs, nullptr);
     EXPECT_NE(tabs->GetTabStrip(), nullptr) << "the strip comes with the bar";
     EXPECT_EQ(GetOrCreateDockBar(&map, frame, frame, kBarKitBottom), nullptr) << "no maker yet";
+    SetDockBarMaker(kBarInfoTree, nullptr);
     EXPECT_EQ(GetOrCreateDockBar(&map, frame, frame, kBarInfoTree), nullptr);
+    // The start-up's maker: a docked host on the left holding the information tree bar.
+    InstallInfoTreeBar();
+    auto* infoTree = dynamic_cast<CInfoTreeBarHost*>(GetOrCreateDockBar(&map, frame, frame, kBarInfoTree));
+    ASSERT_NE(infoTree, nullptr);
+    EXPECT_NE(infoTree->GetContent(), nullptr);
+    EXPECT_EQ(infoTree->GetDockSide(), kBarSideLeft);
+    EXPECT_EQ(GetOrCreateDockBar(&map, frame, frame, kBarInfoTree), infoTree) << "one per frame";
     EXPECT_EQ(GetOrCreateDockBar(&map, frame, frame, 4105), nullptr);
     EXPECT_EQ(LookupControlBar(&map, kBarKitBottom), nullptr) << "nothing stored for a failed kind";
     EXPECT_EQ(GetDockBarStyle(kBarOrderKit), 0x5000823Cu);

@@ -1,0 +1,33 @@
+// The graded service's dialogs the information browser opens: the attachment download, the
+// service-grade application and the reservation form. The download and the grade dialog are
+// not in this build yet: their stand-ins log once that they are missing (the download's
+// packet is kept until the next one and freed with it).
+#pragma once
+#include <cstdint>
+#include <vector>
+#include "platform/classlib/String.h"
+
+class CWnd;
+
+class InfoServiceDialogs {
+public:
+    virtual ~InfoServiceDialogs() = default;
+    // The single download dialog (template 10289) for the attachment: it owns the request and
+    // sends it when the user confirms. False when nothing could be shown.
+    virtual bool ShowAttachmentDownload(const CString& caption, const CString& label, const CString& fileName,
+                                        std::vector<uint8_t> packet);
+    // The service-grade dialog, modal (no caller object, mode 0).
+    virtual void RunUserGrade();
+    // The information-column dialog on its reservation form with the number.
+    virtual void RunReservation(CWnd* pParent, int32_t number);
+
+    // The stand-in's packet (tests read it).
+    const std::vector<uint8_t>& GetKeptPacket() const { return m_kept; }
+
+private:
+    std::vector<uint8_t> m_kept;
+};
+
+InfoServiceDialogs& GetInfoServiceDialogs();
+// Null puts the stand-ins back; the previous one is returned.
+InfoServiceDialogs* SetInfoServiceDialogs(InfoServiceDialogs* dialogs);
