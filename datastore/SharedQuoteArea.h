@@ -25,7 +25,14 @@ public:
     // Live screening makes the area when the other program has not: a new mapping of the
     // area's size (an existing one is opened as Open does). 0 when it cannot be made.
     static int Create(const char* name = kSharedQuoteAreaName);
+    // The formula library's mapping: created (for the current user only) or opened, mapped
+    // for reading and writing, both counters zeroed and the name stored at 12. 1 once mapped.
+    static int Map(const char* name = kSharedQuoteAreaName);
     static int IsOpen();
+    // The receiver of the progress notices, at 8; 0 when not mapped.
+    static int SetNotifyWindow(HWND window);
+    // The code at 272 (six characters, cut at a zero byte); empty when not mapped.
+    static std::string LastCode();
     static void Close();
     static int SetCounter(int32_t value);
     static int32_t GetCounter();
