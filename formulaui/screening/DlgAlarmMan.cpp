@@ -177,9 +177,7 @@ void CDlgAlarmMan::ChangeTasks(Change change) {
 }
 
 void CDlgAlarmMan::AddAlert(std::unique_ptr<AlarmCondition> alert) {
-    AlarmCondition* added = alert.get();
     ChangeTasks([&] { m_alerts.push_back(std::move(alert)); });
-    (void)added;
     FillAlertList();
     SaveAlerts();
 }
