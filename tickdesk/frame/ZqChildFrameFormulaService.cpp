@@ -366,6 +366,11 @@ LRESULT CZqChildFrame::PrepareLiveScreening(const CPtrArray* pLists)
     if (!SharedQuoteArea::IsOpen() && !SharedQuoteArea::Open(kSharedQuoteAreaName) &&
         !SharedQuoteArea::Create(kSharedQuoteAreaName))
         return 0;
+    // The stocks still to be written: the alert manager's caption counts them down.
+    size_t total = 0;
+    for (const std::vector<StockKey>& batch : batches)
+        total += batch.size();
+    SharedQuoteArea::SetCounter(static_cast<int32_t>(total));
     const int batchSize = ClampedBatchSize();
     std::vector<CompositeEntry> entries;
     for (const std::vector<StockKey>& batch : batches) {
