@@ -140,6 +140,49 @@ TEST(AlarmConditionFile, BytesFollowTheLayoutAndReadBackEqual) {
     EXPECT_EQ(stocks.entries[2].get(), back[1]->stocks.GetAt(0));
 }
 
+// A file written from the layout alone reads as the alert it describes.
+TEST(AlarmConditionFile, AFileWrittenFromTheLayoutIsRead) {
+    std::vector<uint8_t> file;
+    auto put = [&](const void* value, size_t size) {
+        const auto* bytes = static_cast<const uint8_t*>(value);
+        file.insert(file.end(), bytes, bytes + size);
+    };
+    auto text = [&](const std::string& t) {
+        file.push_back(static_cast<uint8_t>(t.size()));
+        put(t.data(), t.size());
+    };
+    auto i32 = [&](int32_t v) { put(&v, 4); };
+    auto u16 = [&](uint16_t v) { put(&v, 2); };
+    Stocks stocks;
+    i32(1);
+    text("阳线系统");
+    text("");
+    u16(0x400E);
+    i32(2);
+    text("AlarmSound.wav");
+    i32(3);
+    for (const auto& entry : stocks.entries) {
+        text(std::string(entry->key.code, 6));
+        u16(entry->key.type);
+    }
+    i32(1);
+    i32(1);
+    text("阳线");
+    i32(2);
+    u16(6);
+    text("");
+    file.push_back(8);
+    text("");
+    text("");
+    const auto back = Parse(file, stocks, file.size());
+    ASSERT_EQ(1u, back.size());
+    EXPECT_EQ(3, back[0]->stocks.GetSize());
+    ASSERT_NE(nullptr, back[0]->single);
+    EXPECT_EQ(CString("阳线"), back[0]->single->m_formulaName);
+    EXPECT_EQ(6, back[0]->single->m_period);
+    EXPECT_EQ(2, GetAlarmPeriod());
+}
+
 TEST(AlarmConditionFile, TheLastAlertsPeriodAppliesToAll) {
     Stocks stocks;
     auto first = SingleAlert(stocks);

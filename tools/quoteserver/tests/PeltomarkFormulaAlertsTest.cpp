@@ -19,14 +19,8 @@ constexpr int kAlertList = 1349;
 constexpr int kHitList = 1219;
 constexpr int kRun = 1529;
 
-std::string Gbk(const char* utf8)
-{
-    wchar_t wide[256] = {};
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, 256);
-    char text[512] = {};
-    WideCharToMultiByte(936, 0, wide, -1, text, sizeof text, nullptr, nullptr);
-    return text;
-}
+// Literals are compiled as GBK, the program's code page.
+std::string Gbk(const char* text) { return text; }
 
 // Setting\AlarmCondition.dat: one active alert "阳线系统" on the condition 阳线 (kind 2, daily),
 // with sound, pop-up and keep watching, over the stocks.
@@ -107,13 +101,34 @@ bool RemoteCheck(HWND list, DWORD process, int row)
     return done;
 }
 
+// The shared quote area as the program left it: the counter and the first slot's count.
+std::string AreaText()
+{
+    HANDLE mapping = OpenFileMappingA(FILE_MAP_READ, FALSE, "IPMTLJH_IDZJVI_KHBH_Z1GY59HG7H5Q");
+    if (mapping == nullptr)
+        return "not open";
+    const auto* view = static_cast<const uint8_t*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+    std::string text = "not mapped";
+    if (view != nullptr) {
+        int32_t counter = 0, window = 0, first = 0;
+        std::memcpy(&counter, view, 4);
+        std::memcpy(&window, view + 8, 4);
+        std::memcpy(&first, view + 280, 4);
+        text = "counter " + std::to_string(counter) + " window " + std::to_string(window) + " slot0 " + std::to_string(first) +
+               " code " + std::string(reinterpret_cast<const char*>(view + 272), 6);
+        UnmapViewOfFile(view);
+    }
+    CloseHandle(mapping);
+    return text;
+}
+
 }  // namespace
 
 TEST(PeltomarkEndToEnd, AFormulaAlertOverDemoSharesFiresFromTheSharedQuotes)
 {
     InProcessServer server([](QuoteServerConfig& c) { c.acceptAny = true; });
     ASSERT_TRUE(server.Started());
-    const std::vector<StockKey> shares{ShareA(), Key(0x1101, "600001"), Key(0x1201, "000001")};
+    const std::vector<StockKey> shares{ShareA(), Key(0x1101, "600003"), Key(0x1201, "000001")};
     // The share's previous close, and its quote held above the day's open (9 % over the close,
     // where the walk does not reach it again).
     ASSERT_EQ("ok", server.Control("price 1101 600000 +9%"));
@@ -135,21 +150,21 @@ TEST(PeltomarkEndToEnd, AFormulaAlertOverDemoSharesFiresFromTheSharedQuotes)
 
     PeltomarkProgram program;
     ASSERT_TRUE(program.Start(folder.Path()));
-    HWND client = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (client = program.FindChild("MDIClient")) != nullptr; }, 60000));
-    ASSERT_TRUE(WaitUntil([&] {
-        for (const QuoteServer::SessionInfo& s : server.Server().Sessions())
-            if (s.loggedIn)
-                return true;
-        return false;
-    }, 60000)) << "the program never logged in";
-    HWND page = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        DWORD_PTR active = 0;
-        if (SendMessageTimeoutA(client, WM_MDIGETACTIVE, 0, 0, SMTO_ABORTIFHUNG, 5000, &active))
-            page = reinterpret_cast<HWND>(active);
-        return page != nullptr;
-    }, 30000));
+    // The report lists the market: the stock tables are in before the alert file is read.
+    HWND report = nullptr;
+    ASSERT_NE(report = program.WaitForReport(), nullptr);
+    const HWND client = MdiClientOf(report);
+    ASSERT_NE(client, nullptr);
+    const HWND page = ActivePage(client);
+    ASSERT_NE(page, nullptr);
+
+    // The markets of the shares are filed (their stock lists are in the tables then).
+    auto filed = [&](const char* name) {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        return GetFileAttributesExA((folder.Path() + "InitDat\\" + name).c_str(), GetFileExInfoStandard, &data) &&
+               data.nFileSizeLow > 6280;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return filed("4352.int") && filed("4608.int"); }, 60000)) << "no market files";
 
     // 预警系统: the library's manager, its alert read from the file.
     ASSERT_TRUE(PostMessageA(page, WM_COMMAND, 30079, 0));
@@ -169,8 +184,17 @@ TEST(PeltomarkEndToEnd, AFormulaAlertOverDemoSharesFiresFromTheSharedQuotes)
 
     ASSERT_TRUE(RemoteCheck(alerts, program.ProcessId(), 0));
     ASSERT_TRUE(PostMessageA(found.window, WM_COMMAND, MAKEWPARAM(kRun, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(found.window, kRun))));
+    const auto seen = [&] {
+        std::string lines;
+        for (const std::string& line : server.Log())
+            if (line.find("8000") != std::string::npos || line.find("shared") != std::string::npos)
+                lines += line + "\n";
+        return lines;
+    };
     ASSERT_TRUE(WaitUntil([&] { return server.LogCount(" shared quotes: 3 stocks, 3 records") > 0; }, 30000))
-        << "the server saw no shared-memory quote request for the three shares";
+        << "the server saw no shared-memory quote request for the three shares; code list of "
+        << MarketTempFolder::ReadBytes(codeList).size() << " bytes; " << RemoteCell(alerts, program.ProcessId(), 0, 4)
+        << "\n" << seen();
     EXPECT_GE(server.LogCount("0x8000"), 1u) << "sent in a composite";
 
     // 600000's pinned quote lies above its open: its row shows that price against the close.
@@ -182,7 +206,10 @@ TEST(PeltomarkEndToEnd, AFormulaAlertOverDemoSharesFiresFromTheSharedQuotes)
             if (RemoteCell(hits, program.ProcessId(), i, 3).rfind(expected, 0) == 0)
                 row = i;
         return row >= 0;
-    }, 60000)) << "no hit row for 600000 at " << expected;
+    }, 60000)) << "no hit row for 600000 at " << expected << "; " << RowCount(hits) << " rows, first "
+                 << RemoteCell(hits, program.ProcessId(), 0, 0) << " " << RemoteCell(hits, program.ProcessId(), 0, 3)
+                 << "; alert " << RemoteCell(alerts, program.ProcessId(), 0, 3) << " "
+                 << RemoteCell(alerts, program.ProcessId(), 0, 4) << "; area " << AreaText() << "\n" << seen();
     EXPECT_EQ(RemoteCell(hits, program.ProcessId(), row, 1), Gbk("阳线系统"));
     EXPECT_FALSE(RemoteCell(hits, program.ProcessId(), row, 0).empty());
     EXPECT_EQ(RemoteCell(hits, program.ProcessId(), row, 2).size(), 11u) << "MM-DD hh:mm";
