@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 #include "datastore/SharedQuoteArea.h"
+#include "formula/engine/DragStockInfo.h"
 #include "formula/engine/OpenExpressRequest.h"
 #include "formula/engine/UnionItem.h"
 #include "formulaui/screening/AlarmCondition.h"
+#include "formulaui/screening/AlarmQuotes.h"
 #include "formulaui/screening/DlgAlarmMan.h"
 #include "formulaui/screening/DlgAlarmParamSet.h"
 #include "formulaui/screening/DlgAlarmSet.h"
@@ -275,6 +277,67 @@ TEST_F(AlarmManagerTest, ClosingHidesMarksHitsSeenAndSavesTheAlerts) {
     EXPECT_FALSE(::IsWindowVisible(alarms_->m_hWnd));
     EXPECT_EQ(0, alarms_->Hits()[0]->kind & 1);
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((folder_ + kAlarmConditionFile).c_str()));
+}
+
+TEST_F(AlarmManagerTest, HitRowsShowTheSlotsPriceAndADoubleClickOpensTheStock) {
+    alarms_->AddAlert(Alert("A", 0x400E, {0, 1}));
+    Check(0);
+    alarms_->StartOrStop();
+    // 600000 in slot 1 at 10.50; 000001 without an index.
+    AlarmCodeIndexes()["600000"] = 1;
+    AlarmCodeIndexes().erase("000001");
+    const int32_t count = 1, price = 10500;
+    std::vector<uint8_t> record(40, 0);
+    std::memcpy(record.data() + 16, &price, 4);
+    SharedQuoteArea::SetPosition(kSharedSlotSize, 0);
+    SharedQuoteArea::Write(&count, 4);
+    SharedQuoteArea::Write(record.data(), 40);
+    AlertHit first = Hit(0, 0), second = Hit(0, 1);
+    alarms_->HandleRequest(0, reinterpret_cast<LPARAM>(&first));
+    alarms_->HandleRequest(0, reinterpret_cast<LPARAM>(&second));
+    ASSERT_EQ(2, alarms_->HitList().GetItemCount());
+    // The library's tables do not know these stocks: their codes, and no change.
+    EXPECT_EQ(std::string("600000"), alarms_->HitList().GetItemText(0, 0).GetString());
+    EXPECT_EQ(std::string("10.50/0.00"), alarms_->HitList().GetItemText(0, 3).GetString());
+    EXPECT_EQ(std::string("0.00/0.00"), alarms_->HitList().GetItemText(1, 3).GetString());
+    COLORREF colour = 0;
+    ASSERT_TRUE(alarms_->HitList().GetItemColor(0, &colour));
+    EXPECT_EQ(RGB(0, 0, 255), colour);
+    EXPECT_EQ(3, alarms_->HitList().GetItemImage(0)) << "a new hit";
+    SentToMain().clear();
+    NMITEMACTIVATE click{};
+    click.hdr.hwndFrom = alarms_->HitList().m_hWnd;
+    click.hdr.idFrom = CDlgAlarmMan::kHitList;
+    click.hdr.code = NM_DBLCLK;
+    click.iItem = 1;
+    ::SendMessageA(alarms_->m_hWnd, WM_NOTIFY, CDlgAlarmMan::kHitList, reinterpret_cast<LPARAM>(&click));
+    ASSERT_EQ(1u, SentToMain().size());
+    EXPECT_EQ(g_msgCompileDragData, SentToMain()[0].message);
+    EXPECT_EQ(4116u, SentToMain()[0].code);
+    const auto* info = reinterpret_cast<const DragStockInfo*>(SentToMain()[0].value);
+    EXPECT_EQ(stocks_[1]->key, info->key);
+}
+
+TEST_F(AlarmManagerTest, AnEditHandsTheDailyBarsAndIsRefusedWhileRunning) {
+    alarms_->AddAlert(Alert("A", 0x400E, {0}));
+    CDlgAlarmMan::SetAlertEditor([](CDlgAlarmMan*, AlarmCondition* alert, StockEntry*, bool isNew, CString* bars) -> INT_PTR {
+        EXPECT_FALSE(isNew);
+        alert->name = "B";
+        *bars = "120";
+        return IDOK;
+    });
+    alarms_->SetCurrentAlert(0);
+    SentToMain().clear();
+    alarms_->EditAlert();
+    EXPECT_EQ(CString("B"), alarms_->Alerts()[0]->name);
+    bool handed = false;
+    for (const auto& [code, value] : Services()) handed = handed || (code == 100 && value == 120);
+    EXPECT_TRUE(handed);
+    Check(0);
+    alarms_->StartOrStop();
+    alarms_->Alerts()[0]->name = "C";
+    alarms_->EditAlert();
+    EXPECT_EQ(CString("C"), alarms_->Alerts()[0]->name) << "no edit during a run";
 }
 
 // The settings dialogs.
