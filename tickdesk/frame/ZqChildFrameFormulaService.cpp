@@ -39,6 +39,7 @@
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/FrameCalcServices.h"
 #include "tickdesk/frame/FrameLog.h"
+#include "tickdesk/frame/FrameServices.h"
 #include "tickdesk/frame/MainCommandServices.h"
 #include "tickdesk/frame/ScreeningResultGrid.h"
 #include "tickdesk/frame/WatchRequests.h"
@@ -259,7 +260,10 @@ void CZqChildFrame::ShowDataJobText(LPCSTR lpszText, double fraction)
 
 void CZqChildFrame::ShowAlertText(const CString& text)
 {
-    OnDownloadDataMessage(8, reinterpret_cast<LPARAM>(text.GetString()));
+    // The prompt notice takes its record, not the bare text.
+    PromptMessage prompt;
+    prompt.text = text;
+    OnDownloadDataMessage(kDownloadPromptText, reinterpret_cast<LPARAM>(&prompt));
 }
 
 LRESULT CZqChildFrame::BuildBlockGroups(int nGroup)

@@ -218,6 +218,12 @@ TEST(PeltomarkEndToEnd, AFormulaAlertOverDemoSharesFiresFromTheSharedQuotes)
     const double close = latest / 1.09 / 1000.0;
     EXPECT_NEAR(change, latest / 1000.0 - close, 0.02) << prices;
 
+    // Flag 4: the prompt of the hit, built from it (the prompt also goes to the run log).
+    const std::string runLog = folder.Path() + "Setting\\runlog.dat";
+    EXPECT_TRUE(WaitUntil([&] { return MarketTempFolder::ReadBytes(runLog).find("预警条件:阳线系统") != std::string::npos; },
+                          30000))
+        << "no alert prompt";
+
     // 关闭选股: the run stops, and no hit follows the quotes that move after it.
     ASSERT_TRUE(PostMessageA(found.window, WM_COMMAND, MAKEWPARAM(kRun, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(found.window, kRun))));
     ASSERT_TRUE(WaitUntil([&] { return RemoteCell(alerts, program.ProcessId(), 0, 4) == Gbk("选股停止"); }, 30000));
