@@ -41,10 +41,11 @@ void PutHeaderValue(AreaState& s, size_t at, int32_t value)
     PutValue(s.view, at, value);
 }
 
-int32_t Wrap(int64_t value)
+// Positions are not taken modulo the data part: a wrapped one would write over earlier slots.
+// One outside it stands at the end, where nothing more is written.
+int32_t Bound(int64_t value)
 {
-    const int64_t wrapped = value % kSharedDataSize;
-    return static_cast<int32_t>(wrapped < 0 ? wrapped + kSharedDataSize : wrapped);
+    return static_cast<int32_t>(value < 0 || value > kSharedDataSize ? kSharedDataSize : value);
 }
 
 // A descriptor that lets only the current user at the area: a named mapping is otherwise
@@ -241,14 +242,14 @@ int32_t SharedQuoteArea::SetPosition(int32_t offset, int origin)
     Guard guard(s.lock);
     switch (origin) {
     case 0:
-        s.position = Wrap(offset);
+        s.position = Bound(offset);
         break;
     case 1:
-        s.position = Wrap(static_cast<int64_t>(s.position) + offset);
+        s.position = Bound(static_cast<int64_t>(s.position) + offset);
         break;
     case 2:
-        // The mark is the other process's value: wrapped like any other.
-        s.position = Wrap(static_cast<int64_t>(s.view ? HeaderValue(s, kHighWaterAt) : 0) + offset);
+        // The mark is the other process's value: bounded like any other.
+        s.position = Bound(static_cast<int64_t>(s.view ? HeaderValue(s, kHighWaterAt) : 0) + offset);
         break;
     default:
         return 0;

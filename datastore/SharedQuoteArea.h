@@ -40,8 +40,9 @@ public:
     static int SetLastStock(const void* key8);
     // Zeroes the whole area when the counter is not 0; 0 when not mapped.
     static int ResetIfCounted();
-    // origin 0 sets, 1 adds to the position, 2 adds to the high-water mark; taken modulo the
-    // data part (never negative). 0 and no change for another origin.
+    // origin 0 sets, 1 adds to the position, 2 adds to the high-water mark; a position outside
+    // the data part stands at its end (no modulo: nothing wraps over earlier slots). 0 and no
+    // change for another origin.
     static int32_t SetPosition(int32_t offset, int origin);
     // Copies length bytes to the position (cut at the end of the data part), advances it and
     // raises the high-water mark. 0 for nothing to write or no view.

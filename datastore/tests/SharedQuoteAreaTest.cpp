@@ -182,8 +182,12 @@ protected:
 TEST_F(OwnAreaTest, WritesStopAtTheEndOfTheDataPart)
 {
     ASSERT_EQ(1, SharedQuoteArea::Open());
-    EXPECT_EQ(0, SharedQuoteArea::SetPosition(kSharedDataSize, 0));
-    EXPECT_EQ(kSharedDataSize - 40, SharedQuoteArea::SetPosition(-40, 0));
+    // Nothing wraps: past the end or before the start stands at the end.
+    EXPECT_EQ(kSharedDataSize, SharedQuoteArea::SetPosition(kSharedDataSize + 4044, 0));
+    EXPECT_EQ(kSharedDataSize, SharedQuoteArea::SetPosition(-40, 0));
+    EXPECT_EQ(1, SharedQuoteArea::Write("y", 1));
+    EXPECT_EQ(kSharedDataSize, SharedQuoteArea::Position()) << "nothing written at the end";
+    EXPECT_EQ(kSharedDataSize - 40, SharedQuoteArea::SetPosition(kSharedDataSize - 40, 0));
     std::vector<uint8_t> bytes(100, 0xAB);
     ASSERT_EQ(1, SharedQuoteArea::Write(bytes.data(), 100));
     EXPECT_EQ(kSharedDataSize, SharedQuoteArea::Position());
@@ -206,7 +210,7 @@ TEST_F(OwnAreaTest, TheOtherProcesssMarkNeverGivesANegativePosition)
         std::memcpy(view + 4, &mark, 4);
         const int32_t position = SharedQuoteArea::SetPosition(-3, 2);
         EXPECT_GE(position, 0) << mark;
-        EXPECT_LT(position, kSharedDataSize) << mark;
+        EXPECT_LE(position, kSharedDataSize) << mark;
         EXPECT_EQ(1, SharedQuoteArea::Write("x", 1));
     }
     const int32_t counter = 4;
