@@ -11,6 +11,7 @@
 #include "formulaui/manager/FormulaTree.h"
 #include "formulaui/manager/ManagerImages.h"
 #include "formulaui/screening/AlarmCondition.h"
+#include "formulaui/screening/AlarmFiles.h"
 #include "formulaui/screening/DlgAlarmMan.h"
 #include "formulaui/screening/DlgAlarmParamSet.h"
 #include "formulaui/screening/UnionFile.h"
@@ -69,6 +70,7 @@ BOOL CDlgAlarmSet::OnInitDialog() {
     m_list.SubclassDlgItem(kStocks, this);
     m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_FLATSB);
     if (m_images.Create(kAlarmImages, 16, 1, RGB(255, 255, 255))) m_list.SetImageList(&m_images, LVSIL_SMALL);
+    MakePane();
     m_tab.SetManager(m_formulaManager);
     m_tab.SubclassDlgItem(kTab, this);
     if (CFormulaTree* tree = m_tab.GetTree()) {
@@ -119,6 +121,23 @@ BOOL CDlgAlarmSet::OnInitDialog() {
     return TRUE;
 }
 
+void CDlgAlarmSet::MakePane() {
+    m_pane.CreateEx(WS_EX_CLIENTEDGE, nullptr, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 10, 10), this, kPane);
+    CFont dialogFont;  // borrowed: the dialog keeps its font
+    if (HFONT handle = GetFontHandle()) {
+        dialogFont.Attach(handle);
+        m_pane.SetFont(&dialogFont, FALSE);
+        dialogFont.Detach();
+    }
+    if (const HWND place = ::GetDlgItem(m_hWnd, kPanePlace)) {
+        RECT area;
+        ::GetWindowRect(place, &area);
+        ::MapWindowPoints(NULL, m_hWnd, reinterpret_cast<POINT*>(&area), 2);
+        ::ShowWindow(place, SW_HIDE);
+        m_pane.MoveToRect(area);
+    }
+}
+
 void CDlgAlarmSet::FillStocks(int markRow) {
     if (m_list.GetSafeHwnd() == NULL) return;
     m_list.DeleteAllItems();
@@ -152,6 +171,16 @@ void CDlgAlarmSet::ChooseFormula(CExpression* formula) {
     item->m_period = kDailyPeriod;
     m_single = std::move(item);
     m_kind = kAlarmSingle;
+    if (m_pane.GetSafeHwnd() != NULL) {
+        const CString wizard = formula->GetWizardText();
+        if (!wizard.IsEmpty()) {
+            m_pane.LayoutFromText(wizard, formula->GetParamMap(), FALSE);
+        } else {
+            CStringArray& prompts = formula->GetParamPromptLines();
+            CStringArray none;
+            m_pane.LayoutFromPrompts(prompts.GetSize() > 1 ? &prompts : &none, formula->GetParamMap(), FALSE);
+        }
+    }
     SetDlgItemText(kName, formula->GetName() + "系统");
     UpdateOk();
 }
@@ -162,6 +191,7 @@ void CDlgAlarmSet::ChooseCombination(const UnionCondition* condition) {
     copy->CopyFrom(condition);
     m_combination = std::move(copy);
     m_kind = kAlarmCombination;
+    if (m_pane.GetSafeHwnd() != NULL) m_pane.LayoutFromText(CombinationText(m_combination.get()), nullptr, FALSE);
     SetDlgItemText(kName, condition->m_name + "系统");
     UpdateOk();
 }

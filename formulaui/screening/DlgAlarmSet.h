@@ -6,6 +6,7 @@
 #include <memory>
 #include "formula/engine/UnionCondition.h"
 #include "formula/engine/UnionItem.h"
+#include "formulaui/manager/EditEidolon.h"
 #include "formulaui/manager/FormulaTab.h"
 #include "platform/classlib/ImageList.h"
 #include "platform/classlib/ListCtrl.h"
@@ -39,6 +40,7 @@ public:
         kNotes = 7051,
         kAdvanced = 3,
         kPanePlace = 1093,
+        kPane = 1001,
     };
     enum Mode { ModeNew = 0, ModeEdit = 1 };
     static constexpr UINT kTreeChoice = WM_USER + 104;
@@ -55,6 +57,7 @@ public:
     int GetKind() const { return m_kind; }
     const CPtrArray& GetStocks() const { return m_stocks; }
     const UnionItem* GetSingle() const { return m_single.get(); }
+    CEditEidolon& GetPane() { return m_pane; }
 
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -81,6 +84,7 @@ private:
     void UpdateOk();
     void UpdateRemove();
     CString ChosenBlock() const;
+    void MakePane();
 
     CDlgAlarmMan* m_manager;
     CDlgFormulaMan* m_formulaManager = nullptr;
@@ -90,6 +94,7 @@ private:
     AlarmCondition* m_alert;
     CFormulaTab m_tab;
     CListCtrl m_list;
+    CEditEidolon m_pane;  // the chosen condition, in the place of 1093
     CImageList m_images;
     std::unique_ptr<UnionCondition> m_combination;
     std::unique_ptr<UnionItem> m_single;

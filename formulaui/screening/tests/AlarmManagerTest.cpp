@@ -8,6 +8,7 @@
 #include "datastore/SharedQuoteArea.h"
 #include "formula/engine/DragStockInfo.h"
 #include "formula/engine/OpenExpressRequest.h"
+#include "formula/engine/UnionGroup.h"
 #include "formula/engine/UnionItem.h"
 #include "formulaui/screening/AlarmCondition.h"
 #include "formulaui/screening/AlarmQuotes.h"
@@ -381,14 +382,21 @@ TEST_F(AlarmSettingsTest, AFormulaChoiceNamesTheAlertAndACombinationFreesTheSing
     ASSERT_TRUE(dialog.Create(kAlarmSetTemplate, alarms_));
     AfxSendInProcess(dialog.m_hWnd, CDlgAlarmSet::kTreeChoice, CDlgAlarmSet::kChoiceFormula, reinterpret_cast<LPARAM>(formula));
     EXPECT_EQ("阳线系统", Text(dialog.m_hWnd, CDlgAlarmSet::kName));
+    EXPECT_TRUE(dialog.GetPane().ShowsNoParameters()) << "阳线 has no parameters";
+    EXPECT_TRUE(Shown(dialog.m_hWnd, CDlgAlarmSet::kPane));
+    EXPECT_FALSE(Shown(dialog.m_hWnd, CDlgAlarmSet::kPanePlace));
     ASSERT_NE(nullptr, dialog.GetSingle());
     EXPECT_EQ(8, dialog.GetSingle()->m_comparison);
     EXPECT_EQ(kAlarmSingle, dialog.GetKind());
     UnionCondition combination;
     combination.m_name = "双";
+    auto group = std::make_unique<UnionGroup>();
+    group->m_title = "向前0-0天之间,下列条件同时成立";
+    combination.AddGroup(group.release());
     AfxSendInProcess(dialog.m_hWnd, CDlgAlarmSet::kTreeChoice, CDlgAlarmSet::kChoiceCombination,
                      reinterpret_cast<LPARAM>(&combination));
     EXPECT_EQ("双系统", Text(dialog.m_hWnd, CDlgAlarmSet::kName));
+    EXPECT_GE(dialog.GetPane().GetWizardText().Find("1.向前0-0天之间"), 0) << "the combination's text";
     EXPECT_EQ(kAlarmCombination, dialog.GetKind());
     dialog.OnOK();
     EXPECT_EQ(kAlarmCombination, alert.kind);
