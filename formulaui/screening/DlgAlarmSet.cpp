@@ -9,6 +9,7 @@
 #include "formula/engine/WizardKeyRecord.h"
 #include "formulaui/manager/DlgFormulaMan.h"
 #include "formulaui/manager/FormulaTree.h"
+#include "formulaui/manager/ManagerDialogs.h"
 #include "formulaui/manager/ManagerImages.h"
 #include "formulaui/screening/AlarmCondition.h"
 #include "formulaui/screening/AlarmFiles.h"
@@ -236,6 +237,26 @@ void CDlgAlarmSet::RemoveStock() {
     UpdateOk();
 }
 
+CString CDlgAlarmSet::ConditionText() const {
+    static const char* const kKindNames[] = {"技术指标", "条件选股", nullptr, "交易系统", nullptr, nullptr, nullptr, "五彩Ｋ线"};
+    if (m_kind == kAlarmCombination) return CombinationText(m_combination.get());
+    CString text;
+    if (m_single == nullptr) return text;
+    const int kind = m_single->m_formulaKind & 0xFF;
+    if (kind >= 1 && kind <= 8 && kKindNames[kind - 1] != nullptr) m_single->Describe(text, kKindNames[kind - 1]);
+    return text;
+}
+
+void CDlgAlarmSet::ShowNotes() {
+    FormulaNoteWindow* notes = m_formulaManager != nullptr ? m_formulaManager->GetUsageNoteDialog() : nullptr;
+    if (notes == nullptr) return;
+    char name[256] = {};
+    ::GetDlgItemTextA(m_hWnd, kName, name, sizeof name);
+    notes->SetMode(kUsageNoteMode);
+    notes->ShowUsage(ConditionText(), name);
+    notes->Show(1);
+}
+
 CString CDlgAlarmSet::ChosenBlock() const {
     const HWND box = ::GetDlgItem(m_hWnd, kBlocks);
     const LRESULT index = ::SendMessageA(box, CB_GETCURSEL, 0, 0);
@@ -356,6 +377,9 @@ BOOL CDlgAlarmSet::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case kName:
         if (code == EN_CHANGE) UpdateOk();
+        return TRUE;
+    case kNotes:
+        ShowNotes();
         return TRUE;
     case kAdvanced: {
         CDlgAlarmParamSet dialog(nullptr, m_alert, -1, 0, this);

@@ -85,6 +85,9 @@ private:
     void UpdateRemove();
     CString ChosenBlock() const;
     void MakePane();
+    // The chosen condition's text: the single condition's description or the combination's.
+    CString ConditionText() const;
+    void ShowNotes();
 
     CDlgAlarmMan* m_manager;
     CDlgFormulaMan* m_formulaManager = nullptr;

@@ -10,6 +10,8 @@
 #include "formula/engine/OpenExpressRequest.h"
 #include "formula/engine/UnionGroup.h"
 #include "formula/engine/UnionItem.h"
+#include "formulaui/manager/DlgIndicatorNote.h"
+#include "formulaui/manager/ManagerDialogs.h"
 #include "formulaui/screening/AlarmCondition.h"
 #include "formulaui/screening/AlarmQuotes.h"
 #include "formulaui/screening/DlgAlarmMan.h"
@@ -398,6 +400,13 @@ TEST_F(AlarmSettingsTest, AFormulaChoiceNamesTheAlertAndACombinationFreesTheSing
     EXPECT_EQ("双系统", Text(dialog.m_hWnd, CDlgAlarmSet::kName));
     EXPECT_GE(dialog.GetPane().GetWizardText().Find("1.向前0-0天之间"), 0) << "the combination's text";
     EXPECT_EQ(kAlarmCombination, dialog.GetKind());
+    // 查看注释: the combination's text in the manager's note window.
+    InstallIndicatorNoteMaker();
+    Click(dialog.m_hWnd, CDlgAlarmSet::kNotes);
+    FormulaNoteWindow* notes = manager_->GetUsageNoteDialog();
+    ASSERT_NE(nullptr, notes);
+    EXPECT_TRUE(::IsWindowVisible(notes->GetDialogWindow()));
+    EXPECT_NE(std::string::npos, Text(notes->GetDialogWindow(), 1199).find("1.向前0-0天之间"));
     dialog.OnOK();
     EXPECT_EQ(kAlarmCombination, alert.kind);
     EXPECT_NE(nullptr, alert.combination);
