@@ -549,16 +549,18 @@ void CDlgAlarmMan::ShowAlertMenu(bool alerts) {
     if (!menu.LoadMenu(MAKEINTRESOURCEA(kAlarmMenu))) return;
     HMENU popup = ::GetSubMenu(menu.GetSafeHmenu(), alerts ? 0 : 1);
     if (popup == NULL) return;
-    if (alerts) {
-        const UINT onWhileRunning = g_running ? MF_GRAYED : MF_ENABLED;
-        for (UINT id : {static_cast<UINT>(kMenuStart), static_cast<UINT>(kMenuEdit), static_cast<UINT>(kMenuNew),
-                        static_cast<UINT>(kMenuDelete)})
-            ::EnableMenuItem(popup, id, MF_BYCOMMAND | onWhileRunning);
-        ::EnableMenuItem(popup, kMenuStop, MF_BYCOMMAND | (g_running ? MF_ENABLED : MF_GRAYED));
-    }
+    if (alerts) EnableAlertMenu(popup);
     POINT point;
     ::GetCursorPos(&point);
     TrackVelMenuPopup(this, popup, point.x, point.y, TPM_RIGHTBUTTON);
+}
+
+void CDlgAlarmMan::EnableAlertMenu(HMENU popup) const {
+    const UINT onWhileRunning = g_running ? MF_GRAYED : MF_ENABLED;
+    for (UINT id : {static_cast<UINT>(kMenuStart), static_cast<UINT>(kMenuEdit), static_cast<UINT>(kMenuNew),
+                    static_cast<UINT>(kMenuDelete)})
+        ::EnableMenuItem(popup, id, MF_BYCOMMAND | onWhileRunning);
+    ::EnableMenuItem(popup, kMenuStop, MF_BYCOMMAND | (g_running ? MF_ENABLED : MF_GRAYED));
 }
 
 void CDlgAlarmMan::OpenHitStock(int row) {

@@ -106,6 +106,9 @@ public:
     CListEx& HitList() { return m_hitList; }
     // Appends an alert as a new one made through the settings dialog would (tests, requests).
     void AddAlert(std::unique_ptr<AlarmCondition> alert);
+    // Alarm1 of menu 7093: the start and the condition items greyed during a run, else 关闭预警.
+    void EnableAlertMenu(HMENU popup) const;
+    void ToggleConditionPane();
     // Writes AlarmCondition.dat now.
     bool SaveAlerts() const;
 
@@ -136,7 +139,6 @@ private:
     void SelectAlertRow(int row);
     void ShowAlertMenu(bool alerts);
     void OpenHitStock(int row);
-    void ToggleConditionPane();
     // Stops a running scan before the tasks change, then hands the rebuilt running tasks again.
     template <class Change>
     void ChangeTasks(Change change);

@@ -370,9 +370,19 @@ BOOL CDlgAlarmSet::OnCommand(WPARAM wParam, LPARAM lParam) {
         SetBlockMode(::IsDlgButtonChecked(m_hWnd, kBlockMode) == BST_CHECKED);
         return TRUE;
     case kBlocks:
-        if (code == CBN_SELCHANGE) {
+        if (code == CBN_SETFOCUS && ChosenBlock().IsEmpty()) {
+            // Nothing chosen yet: the first entry with a text.
+            const HWND box = ::GetDlgItem(m_hWnd, kBlocks);
+            const int count = static_cast<int>(::SendMessageA(box, CB_GETCOUNT, 0, 0));
+            for (int i = 0; i < count; ++i)
+                if (::SendMessageA(box, CB_GETLBTEXTLEN, i, 0) > 0) {
+                    ::SendMessageA(box, CB_SETCURSEL, i, 0);
+                    break;
+                }
+        }
+        if (code == CBN_SELCHANGE || code == CBN_SETFOCUS) {
             const CString block = ChosenBlock();
-            if (!block.IsEmpty()) LoadBlock(block);
+            if (!block.IsEmpty() && block != m_blockName) LoadBlock(block);
         }
         return TRUE;
     case kName:
@@ -402,11 +412,23 @@ BOOL CDlgAlarmSet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     return CVelBaseDialog::OnNotify(wParam, lParam, pResult);
 }
 
+bool CDlgAlarmSet::TypingGoesToWizard(const MSG& msg) const {
+    if (msg.message != WM_CHAR || msg.wParam <= ' ' || m_blockMode || !::IsChild(m_hWnd, msg.hwnd)) return false;
+    const HWND focus = ::GetFocus();
+    if (focus == ::GetDlgItem(m_hWnd, kName) || focus == ::GetDlgItem(m_hWnd, kDailyBars)) return false;
+    // Typing into the parameter pane stays there.
+    RECT place{}, at{};
+    if (focus != NULL && m_pane.GetSafeHwnd() != NULL && ::GetWindowRect(m_pane.m_hWnd, &place) &&
+        ::GetWindowRect(focus, &at)) {
+        const POINT corner{at.left, at.top};
+        if (::PtInRect(&place, corner)) return false;
+    }
+    return true;
+}
+
 BOOL CDlgAlarmSet::PreTranslateMessage(MSG* pMsg) {
-    // Typing outside the name edit, in list mode, goes to the main program's keyboard wizard.
-    if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_CHAR) && !m_blockMode &&
-        pMsg->hwnd != ::GetDlgItem(m_hWnd, kName) && pMsg->hwnd != ::GetDlgItem(m_hWnd, kDailyBars) &&
-        ::IsChild(m_hWnd, pMsg->hwnd) && pMsg->message == WM_CHAR && pMsg->wParam > ' ') {
+    // Typing elsewhere, in list mode, goes to the main program's keyboard wizard.
+    if (TypingGoesToWizard(*pMsg)) {
         WizardKeyRecord record{m_hWnd, static_cast<int32_t>(pMsg->wParam)};
         if (Service(kServiceWizard, reinterpret_cast<LPARAM>(&record)) != 0) return TRUE;
     }

@@ -85,6 +85,7 @@ private:
     void UpdateRemove();
     CString ChosenBlock() const;
     void MakePane();
+    bool TypingGoesToWizard(const MSG& msg) const;
     // The chosen condition's text: the single condition's description or the combination's.
     CString ConditionText() const;
     void ShowNotes();

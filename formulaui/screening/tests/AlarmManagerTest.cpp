@@ -343,6 +343,37 @@ TEST_F(AlarmManagerTest, AnEditHandsTheDailyBarsAndIsRefusedWhileRunning) {
     EXPECT_EQ(CString("C"), alarms_->Alerts()[0]->name) << "no edit during a run";
 }
 
+TEST_F(AlarmManagerTest, TheMenuAndTheHiddenConditionPaneFollowTheRun) {
+    HMENU menu = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kAlarmMenu));
+    ASSERT_NE(nullptr, menu);
+    HMENU alarm1 = ::GetSubMenu(menu, 0);
+    auto greyed = [&](UINT id) { return (::GetMenuState(alarm1, id, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+    alarms_->EnableAlertMenu(alarm1);
+    EXPECT_FALSE(greyed(CDlgAlarmMan::kMenuStart));
+    EXPECT_TRUE(greyed(CDlgAlarmMan::kMenuStop));
+    alarms_->AddAlert(Alert("A", 0x400E, {0}));
+    Check(0);
+    alarms_->StartOrStop();
+    alarms_->EnableAlertMenu(alarm1);
+    for (UINT id : {CDlgAlarmMan::kMenuStart, CDlgAlarmMan::kMenuEdit, CDlgAlarmMan::kMenuNew, CDlgAlarmMan::kMenuDelete})
+        EXPECT_TRUE(greyed(id)) << id;
+    EXPECT_FALSE(greyed(CDlgAlarmMan::kMenuStop));
+    ::DestroyMenu(menu);
+    // 隐藏条件: the alert list goes and the hit list takes its top.
+    RECT alerts{}, before{}, after{};
+    ::GetWindowRect(alarms_->AlertList().m_hWnd, &alerts);
+    ::GetWindowRect(alarms_->HitList().m_hWnd, &before);
+    Click(alarms_->m_hWnd, CDlgAlarmMan::kHide);
+    ::GetWindowRect(alarms_->HitList().m_hWnd, &after);
+    EXPECT_FALSE(Shown(alarms_->m_hWnd, CDlgAlarmMan::kAlertList));
+    EXPECT_EQ(alerts.top, after.top);
+    EXPECT_EQ(before.bottom, after.bottom);
+    EXPECT_EQ("显示条件", Text(alarms_->m_hWnd, CDlgAlarmMan::kHide));
+    Click(alarms_->m_hWnd, CDlgAlarmMan::kHide);
+    EXPECT_TRUE(Shown(alarms_->m_hWnd, CDlgAlarmMan::kAlertList));
+    EXPECT_EQ("隐藏条件", Text(alarms_->m_hWnd, CDlgAlarmMan::kHide));
+}
+
 // The settings dialogs.
 class AlarmSettingsTest : public AlarmManagerTest {};
 
