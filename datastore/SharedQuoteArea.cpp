@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr size_t kCounterAt = 0, kHighWaterAt = 4, kWindowAt = 8, kLastStockAt = 272;
+constexpr size_t kCounterAt = 0, kHighWaterAt = 4, kWindowAt = 8, kNameAt = 12, kNameSize = 260, kLastStockAt = 272;
 // A code list past this is no list of 3001 slots.
 constexpr uint64_t kMaxCodeListSize = 1u << 20;
 
@@ -41,11 +41,52 @@ void PutHeaderValue(AreaState& s, size_t at, int32_t value)
     PutValue(s.view, at, value);
 }
 
-int32_t Wrap(int64_t value)
+// Positions are not taken modulo the data part: a wrapped one would write over earlier slots.
+// One outside it stands at the end, where nothing more is written.
+int32_t Bound(int64_t value)
 {
-    const int64_t wrapped = value % kSharedDataSize;
-    return static_cast<int32_t>(wrapped < 0 ? wrapped + kSharedDataSize : wrapped);
+    return static_cast<int32_t>(value < 0 || value > kSharedDataSize ? kSharedDataSize : value);
 }
+
+// A descriptor that lets only the current user at the area: a named mapping is otherwise
+// open to every local process, and it carries the notice window.
+class UserOnlySecurity {
+public:
+    UserOnlySecurity()
+    {
+        HANDLE token = nullptr;
+        if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+            return;
+        DWORD size = 0;
+        ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        m_user.resize(size);
+        const bool gotUser = size != 0 && ::GetTokenInformation(token, TokenUser, m_user.data(), size, &size);
+        ::CloseHandle(token);
+        if (!gotUser)
+            return;
+        PSID sid = reinterpret_cast<TOKEN_USER*>(m_user.data())->User.Sid;
+        m_acl.resize(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + ::GetLengthSid(sid));
+        auto* acl = reinterpret_cast<PACL>(m_acl.data());
+        if (!::InitializeAcl(acl, static_cast<DWORD>(m_acl.size()), ACL_REVISION) ||
+            !::AddAccessAllowedAce(acl, ACL_REVISION, GENERIC_ALL, sid) ||
+            !::InitializeSecurityDescriptor(&m_descriptor, SECURITY_DESCRIPTOR_REVISION) ||
+            !::SetSecurityDescriptorDacl(&m_descriptor, TRUE, acl, FALSE))
+            return;
+        m_attributes.nLength = sizeof(m_attributes);
+        m_attributes.lpSecurityDescriptor = &m_descriptor;
+        m_attributes.bInheritHandle = FALSE;
+        m_ready = true;
+    }
+    // Null when the descriptor could not be made: then nothing is created.
+    SECURITY_ATTRIBUTES* Get() { return m_ready ? &m_attributes : nullptr; }
+
+private:
+    std::vector<uint8_t> m_user;
+    std::vector<uint8_t> m_acl;
+    SECURITY_DESCRIPTOR m_descriptor{};
+    SECURITY_ATTRIBUTES m_attributes{};
+    bool m_ready = false;
+};
 
 void Unmap(AreaState& s)
 {
@@ -85,7 +126,10 @@ int SharedQuoteArea::Create(const char* name)
         return 1;
     AreaState& s = State();
     Guard guard(s.lock);
-    s.mapping = ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kSharedAreaSize, name);
+    UserOnlySecurity security;
+    if (security.Get() == nullptr)
+        return 0;
+    s.mapping = ::CreateFileMappingA(INVALID_HANDLE_VALUE, security.Get(), PAGE_READWRITE, 0, kSharedAreaSize, name);
     if (s.mapping == nullptr)
         return 0;
     s.view = static_cast<uint8_t*>(::MapViewOfFile(s.mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
@@ -94,6 +138,41 @@ int SharedQuoteArea::Create(const char* name)
         return 0;
     }
     return 1;
+}
+
+int SharedQuoteArea::Map(const char* name)
+{
+    if (name == nullptr || !Create(name))
+        return 0;
+    AreaState& s = State();
+    Guard guard(s.lock);
+    PutHeaderValue(s, kCounterAt, 0);
+    PutHeaderValue(s, kHighWaterAt, 0);
+    std::memset(s.view + kNameAt, 0, kNameSize);
+    std::memcpy(s.view + kNameAt, name, std::min(std::strlen(name), kNameSize - 1));
+    s.position = 0;
+    return 1;
+}
+
+int SharedQuoteArea::SetNotifyWindow(HWND window)
+{
+    AreaState& s = State();
+    Guard guard(s.lock);
+    if (s.view == nullptr)
+        return 0;
+    // The field holds 32 bits: window handles are 32-bit values in every process.
+    PutHeaderValue(s, kWindowAt, static_cast<int32_t>(reinterpret_cast<uintptr_t>(window)));
+    return 1;
+}
+
+std::string SharedQuoteArea::LastCode()
+{
+    AreaState& s = State();
+    Guard guard(s.lock);
+    if (s.view == nullptr)
+        return std::string();
+    const char* text = reinterpret_cast<const char*>(s.view + kLastStockAt);
+    return std::string(text, strnlen(text, 6));
 }
 
 int SharedQuoteArea::IsOpen()
@@ -163,14 +242,14 @@ int32_t SharedQuoteArea::SetPosition(int32_t offset, int origin)
     Guard guard(s.lock);
     switch (origin) {
     case 0:
-        s.position = Wrap(offset);
+        s.position = Bound(offset);
         break;
     case 1:
-        s.position = Wrap(static_cast<int64_t>(s.position) + offset);
+        s.position = Bound(static_cast<int64_t>(s.position) + offset);
         break;
     case 2:
-        // The mark is the other process's value: wrapped like any other.
-        s.position = Wrap(static_cast<int64_t>(s.view ? HeaderValue(s, kHighWaterAt) : 0) + offset);
+        // The mark is the other process's value: bounded like any other.
+        s.position = Bound(static_cast<int64_t>(s.view ? HeaderValue(s, kHighWaterAt) : 0) + offset);
         break;
     default:
         return 0;

@@ -25,7 +25,14 @@ public:
     // Live screening makes the area when the other program has not: a new mapping of the
     // area's size (an existing one is opened as Open does). 0 when it cannot be made.
     static int Create(const char* name = kSharedQuoteAreaName);
+    // The formula library's mapping: created (for the current user only) or opened, mapped
+    // for reading and writing, both counters zeroed and the name stored at 12. 1 once mapped.
+    static int Map(const char* name = kSharedQuoteAreaName);
     static int IsOpen();
+    // The receiver of the progress notices, at 8; 0 when not mapped.
+    static int SetNotifyWindow(HWND window);
+    // The code at 272 (six characters, cut at a zero byte); empty when not mapped.
+    static std::string LastCode();
     static void Close();
     static int SetCounter(int32_t value);
     static int32_t GetCounter();
@@ -33,8 +40,9 @@ public:
     static int SetLastStock(const void* key8);
     // Zeroes the whole area when the counter is not 0; 0 when not mapped.
     static int ResetIfCounted();
-    // origin 0 sets, 1 adds to the position, 2 adds to the high-water mark; taken modulo the
-    // data part (never negative). 0 and no change for another origin.
+    // origin 0 sets, 1 adds to the position, 2 adds to the high-water mark; a position outside
+    // the data part stands at its end (no modulo: nothing wraps over earlier slots). 0 and no
+    // change for another origin.
     static int32_t SetPosition(int32_t offset, int origin);
     // Copies length bytes to the position (cut at the end of the data part), advances it and
     // raises the high-water mark. 0 for nothing to write or no view.

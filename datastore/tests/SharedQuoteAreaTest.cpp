@@ -4,6 +4,7 @@
 #include "StoreFixture.h"
 #include "datastore/LocalDataSource.h"
 #include "datastore/SharedQuoteArea.h"
+#include "shared/market/PacketBytes.h"
 
 namespace {
 
@@ -181,8 +182,12 @@ protected:
 TEST_F(OwnAreaTest, WritesStopAtTheEndOfTheDataPart)
 {
     ASSERT_EQ(1, SharedQuoteArea::Open());
-    EXPECT_EQ(0, SharedQuoteArea::SetPosition(kSharedDataSize, 0));
-    EXPECT_EQ(kSharedDataSize - 40, SharedQuoteArea::SetPosition(-40, 0));
+    // Nothing wraps: past the end or before the start stands at the end.
+    EXPECT_EQ(kSharedDataSize, SharedQuoteArea::SetPosition(kSharedDataSize + 4044, 0));
+    EXPECT_EQ(kSharedDataSize, SharedQuoteArea::SetPosition(-40, 0));
+    EXPECT_EQ(1, SharedQuoteArea::Write("y", 1));
+    EXPECT_EQ(kSharedDataSize, SharedQuoteArea::Position()) << "nothing written at the end";
+    EXPECT_EQ(kSharedDataSize - 40, SharedQuoteArea::SetPosition(kSharedDataSize - 40, 0));
     std::vector<uint8_t> bytes(100, 0xAB);
     ASSERT_EQ(1, SharedQuoteArea::Write(bytes.data(), 100));
     EXPECT_EQ(kSharedDataSize, SharedQuoteArea::Position());
@@ -205,7 +210,7 @@ TEST_F(OwnAreaTest, TheOtherProcesssMarkNeverGivesANegativePosition)
         std::memcpy(view + 4, &mark, 4);
         const int32_t position = SharedQuoteArea::SetPosition(-3, 2);
         EXPECT_GE(position, 0) << mark;
-        EXPECT_LT(position, kSharedDataSize) << mark;
+        EXPECT_LE(position, kSharedDataSize) << mark;
         EXPECT_EQ(1, SharedQuoteArea::Write("x", 1));
     }
     const int32_t counter = 4;
@@ -286,6 +291,47 @@ TEST(CodeList, RecordsOfElevenBytes)
     EXPECT_FALSE(FindCodeSlot("2A01  ", slot));
     TempFolder::WriteBytes(folder + "CodeList.css", "");
     EXPECT_FALSE(LoadCodeList(source));
+}
+
+}  // namespace
+
+namespace {
+
+// The formula library's mapping: made for the current user alone, its header set as the
+// library uses it.
+TEST(SharedQuoteAreaMap, MadeForTheUserWithTheHeaderOfTheLibrary)
+{
+    const char name[] = "ZqAreaMapTest146";
+    ASSERT_EQ(1, SharedQuoteArea::Map(name));
+    HANDLE other = ::OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, name);
+    ASSERT_NE(other, nullptr);
+    auto* view = static_cast<uint8_t*>(::MapViewOfFile(other, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(view + 12)), name);
+    EXPECT_EQ(0, ValueAt<int32_t>(view, 0));
+    EXPECT_EQ(0, ValueAt<int32_t>(view, 4));
+    const HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x123456));
+    ASSERT_EQ(1, SharedQuoteArea::SetNotifyWindow(window));
+    EXPECT_EQ(0x123456, ValueAt<int32_t>(view, 8));
+    std::memcpy(view + 272, "600000\0\0", 8);
+    EXPECT_EQ("600000", SharedQuoteArea::LastCode());
+    // One access entry, for the user that made it.
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    DWORD needed = 0;
+    ::GetKernelObjectSecurity(other, DACL_SECURITY_INFORMATION, nullptr, 0, &needed);
+    std::vector<uint8_t> bytes(needed);
+    descriptor = bytes.data();
+    if (needed != 0 && ::GetKernelObjectSecurity(other, DACL_SECURITY_INFORMATION, descriptor, needed, &needed)) {
+        BOOL present = FALSE, defaulted = FALSE;
+        PACL acl = nullptr;
+        ASSERT_TRUE(::GetSecurityDescriptorDacl(descriptor, &present, &acl, &defaulted));
+        ASSERT_TRUE(present);
+        ASSERT_NE(acl, nullptr);
+        EXPECT_EQ(1u, acl->AceCount);
+    }
+    ::UnmapViewOfFile(view);
+    ::CloseHandle(other);
+    SharedQuoteArea::Close();
 }
 
 }  // namespace

@@ -10,3 +10,9 @@ AlertHit::AlertHit() {
 int32_t AlertHit::MakeTime(int month, int day, int hour, int minute) {
     return month * 1000000 + day * 10000 + hour * 100 + minute;
 }
+
+CString AlertHit::FormatTime(int32_t time) {
+    CString text;
+    text.Format("%02d-%02d %02d:%02d", (time / 1000000) % 100, (time / 10000) % 100, (time / 100) % 100, time % 100);
+    return text;
+}

@@ -18,6 +18,8 @@ public:
 
     // Local time as mmddhhmm.
     static int32_t MakeTime(int month, int day, int hour, int minute);
+    // "MM-DD hh:mm" of a mmddhhmm time (no year).
+    static CString FormatTime(int32_t time);
 
     int32_t time = 0;
     StockKey stock{};
@@ -25,6 +27,6 @@ public:
     CString text;
     std::vector<double> values;
     int32_t alertIndex = -1;
-    int16_t kind = 1;
+    int16_t kind = 1;              // the flag word: bit 0 new (not yet seen)
     AlertRecord* alert = nullptr;  // not owned
 };

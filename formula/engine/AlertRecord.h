@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include "platform/classlib/PtrArray.h"
+#include "platform/classlib/String.h"
 
 struct CalcRequest;
 
@@ -18,4 +19,5 @@ struct AlertRecord {
     int32_t firstGroup = 0;     // the alert's groups in the scan's list: [first, end)
     int32_t endGroup = 0;
     int32_t interval = 0;       // in the first alert: seconds between the starts of two passes
+    CString soundFile;          // the alert's choice; the main program plays its own fixed file
 };

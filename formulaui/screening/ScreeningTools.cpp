@@ -8,6 +8,7 @@
 #include "formulaui/screening/DlgAddStockToAlarm.h"
 #include "formulaui/screening/DlgChooseFormula.h"
 #include "platform/classlib/InProcessMessage.h"
+#include "formulaui/screening/DlgAlarmMan.h"
 #include "formulaui/screening/DlgConditionSelStock.h"
 #include "formulaui/screening/DlgIndicatorSelStock.h"
 #include "formulaui/screening/DlgIntelligentSelStock.h"
@@ -95,12 +96,40 @@ LRESULT OpenAddStockToAlarm(CDlgFormulaMan* manager, OpenExpressRequest*) {
     return 0;
 }
 
+// The one alert manager, owned by the formula manager window and destroyed with it.
+CDlgAlarmMan* g_alarmManager = nullptr;
+
+CDlgAlarmMan* EnsureAlarmManager(CDlgFormulaMan* manager) {
+    if (g_alarmManager != nullptr && g_alarmManager->GetSafeHwnd() != NULL) return g_alarmManager;
+    auto* made = new CDlgAlarmMan(manager, &g_alarmManager);
+    made->SetFormulaManager(manager);
+    g_alarmManager = made;
+    if (!made->Create(kAlarmManTemplate, manager)) {
+        delete made;
+        g_alarmManager = nullptr;
+    }
+    return g_alarmManager;
+}
+
+// 公式预警: the manager shown; the request's slot receives its window handle.
+LRESULT OpenAlarmManager(CDlgFormulaMan* manager, OpenExpressRequest* request) {
+    CDlgAlarmMan* alarms = EnsureAlarmManager(manager);
+    if (alarms == nullptr) return 0;
+    alarms->HandleRequest(5, 0);
+    const HWND window = alarms->GetSafeHwnd();
+    if (request != nullptr && request->argument != nullptr) *static_cast<void**>(request->argument) = window;
+    return reinterpret_cast<LRESULT>(window);
+}
+
 }  // namespace
+
+CDlgAlarmMan* GetAlarmManager() { return g_alarmManager; }
 
 void InstallScreeningTools() {
     RegisterFormulaToolOpener(kRequestAddToAlarmFirst, kRequestAddToAlarmLast, &OpenAddStockToAlarm);
     RegisterFormulaToolOpener(kRequestIndicatorSelection, &OpenIndicatorSelection);
     RegisterFormulaToolOpener(kRequestIntelligentSelection, &OpenIntelligentSelection);
+    RegisterFormulaToolOpener(kRequestAlarmFirst, kRequestAlarmLast, &OpenAlarmManager);
     RegisterFormulaToolOpener(kRequestChooseFirst, kRequestChooseLast, &OpenChooseFormula);
     RegisterFormulaToolOpener(kRequestConditionSelection, &OpenConditionSelection);
     RegisterFormulaToolOpener(kRequestAutomaticSelection, &OpenAutomaticSelection);

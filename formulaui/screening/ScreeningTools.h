@@ -18,4 +18,12 @@ inline constexpr int kRequestAddToAlarmLast = 0x1FFF;
 inline constexpr int kRequestIndicatorSortFirst = 0xA00;
 inline constexpr int kRequestIndicatorSortLast = 0xAFF;
 
+// 0xE00-0xEFF: the formula alert manager, one window, shown.
+inline constexpr int kRequestAlarmFirst = 0xE00;
+inline constexpr int kRequestAlarmLast = 0xEFF;
+
+class CDlgAlarmMan;
+// The alert manager once a request made it (null before and after it).
+CDlgAlarmMan* GetAlarmManager();
+
 void InstallScreeningTools();

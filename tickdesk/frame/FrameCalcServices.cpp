@@ -110,6 +110,10 @@ bool HandleFrameCalcService(CWnd* frame, CWnd* table, WPARAM code, LPARAM lParam
             return *result = 0, true;
         scan.alerts = reinterpret_cast<CPtrArray*>(lParam);
         scan.window = frame != nullptr ? frame->GetSafeHwnd() : nullptr;
+        // The alerts' conditions are found in the program's formula maps, as a screening's are;
+        // a running screening shares them already.
+        if (!IsCalcActive())
+            ShareFormulaMaps();
         answer = StartAlertScanThread();
     } else if (code == kFrameAlertStop) {
         if (lParam == 0)

@@ -39,10 +39,13 @@ bool WriteRecord(const uint8_t* record, int32_t count)
     if (receiver == NULL)
         return true;
     SharedQuoteArea::SetLastStock(record + 6);
-    if (::IsWindow(receiver)) {
+    // The area is named and shared: its window field may name any window; only one of this
+    // process hears the notice.
+    DWORD process = 0;
+    if (::IsWindow(receiver) && ::GetWindowThreadProcessId(receiver, &process) != 0 && process == ::GetCurrentProcessId()) {
         static const UINT message = ::RegisterWindowMessageA("Compile Data");
         DWORD_PTR answer = 0;
-        // Another program's window: a hung receiver does not stop the answers.
+        // A hung receiver does not stop the answers.
         ::SendMessageTimeoutA(receiver, message, kSharedQuoteNotice, 0, SMTO_ABORTIFHUNG, kNoticeTimeoutMs, &answer);
     }
     return true;

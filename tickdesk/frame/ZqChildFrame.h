@@ -512,7 +512,11 @@ public:
     // Code 25: the quote requests of the shared area for the stocks of the alerts' lists
     // (a CPtrArray of AlertRecord*), one composite on channel 1.
     LRESULT PrepareLiveScreening(const class CPtrArray* pLists);
-    LRESULT OnAlertFired(const struct AlertFiredRecord* pRecord);
+    // Code 27: a hit of the alert scan, handed to the alert manager; the scan keeps the alert
+    // only when the answer keeps its watch bit (8).
+    LRESULT OnAlertFired(class AlertHit* pHit);
+    // Code 26 with 0: the scan is asked to stop and has left the tasks when this returns.
+    void StopAlertScanAndWait();
     LRESULT RunScreening(int nCode, struct CalcRequest* pRequest);
     // 30077: a quote request for the stocks of the range, sent on the packet's channel.
     LRESULT UpdateRangeQuotes(const struct CalcRequest* pRange);

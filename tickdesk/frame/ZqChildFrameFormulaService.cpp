@@ -13,6 +13,8 @@
 #include "datastore/LocalDataSource.h"
 #include "datastore/SharedQuoteArea.h"
 #include "datastore/StockRealtimeRecord.h"
+#include "chartlib/indicators/AlertScan.h"
+#include "formula/engine/AlertHit.h"
 #include "formula/engine/AlertRecord.h"
 #include "formula/engine/CalcRequest.h"
 #include "formula/engine/FormulaMainWindow.h"
@@ -38,6 +40,7 @@
 #include "tickdesk/frame/FrameCalcServices.h"
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/frame/IntelligentBatch.h"
+#include "tickdesk/frame/FrameServices.h"
 #include "tickdesk/frame/MainCommandServices.h"
 #include "tickdesk/frame/ScreeningResultGrid.h"
 #include "tickdesk/frame/WatchRequests.h"
@@ -194,6 +197,9 @@ LRESULT RunQuoteAlarmService(CZqChildFrame* frame, CWnd* pStatus, int nCode, LPA
     return 0;
 }
 
+// A scan that does not leave within this long is left to end by itself.
+constexpr DWORD kAlertStopWaitMs = 30000;
+
 int ClampedBatchSize()
 {
     int& size = GetFormulaServiceState().batchSize;
@@ -255,7 +261,10 @@ void CZqChildFrame::ShowDataJobText(LPCSTR lpszText, double fraction)
 
 void CZqChildFrame::ShowAlertText(const CString& text)
 {
-    OnDownloadDataMessage(8, reinterpret_cast<LPARAM>(text.GetString()));
+    // The prompt notice takes its record, not the bare text.
+    PromptMessage prompt;
+    prompt.text = text;
+    OnDownloadDataMessage(kDownloadPromptText, reinterpret_cast<LPARAM>(&prompt));
 }
 
 LRESULT CZqChildFrame::BuildBlockGroups(int nGroup)
@@ -362,6 +371,11 @@ LRESULT CZqChildFrame::PrepareLiveScreening(const CPtrArray* pLists)
     if (!SharedQuoteArea::IsOpen() && !SharedQuoteArea::Open(kSharedQuoteAreaName) &&
         !SharedQuoteArea::Create(kSharedQuoteAreaName))
         return 0;
+    // The stocks still to be written: the alert manager's caption counts them down.
+    size_t total = 0;
+    for (const std::vector<StockKey>& batch : batches)
+        total += batch.size();
+    SharedQuoteArea::SetCounter(static_cast<int32_t>(total));
     const int batchSize = ClampedBatchSize();
     std::vector<CompositeEntry> entries;
     for (const std::vector<StockKey>& batch : batches) {
@@ -382,23 +396,41 @@ LRESULT CZqChildFrame::PrepareLiveScreening(const CPtrArray* pLists)
     return quotes->SendData(composite.data(), static_cast<int>(composite.size())) > 0 ? 1 : 0;
 }
 
-LRESULT CZqChildFrame::OnAlertFired(const AlertFiredRecord* pRecord)
+LRESULT CZqChildFrame::OnAlertFired(AlertHit* pHit)
 {
-    if (pRecord == nullptr)
+    if (pHit == nullptr)
         return 0;
     FormulaServiceState& state = GetFormulaServiceState();
-    const LRESULT flags = SendToWindow(SlotWindow(AlertWindowSlot()) != NULL ? SlotWindow(AlertWindowSlot())
-                                                                             : LiveWindow(state.alertManager),
-                                       0, reinterpret_cast<LPARAM>(pRecord));
+    const HWND manager = SlotWindow(AlertWindowSlot()) != NULL ? SlotWindow(AlertWindowSlot()) : LiveWindow(state.alertManager);
+    // The manager's "Compile Data" 0 with the hit; it fills in the alert's name.
+    const LRESULT flags = SendToWindow(manager, 0, reinterpret_cast<LPARAM>(pHit));
+    if (flags == -1 || manager == NULL)
+        return 0;
     if ((flags & 2) != 0 && !state.alertSoundPlaying) {
         const CString sound = GetFolderPath(kFolderSetting) + "AlarmSound.wav";
         CurrentAlertSoundPlayer()(sound, 0x20009);
         state.alertSoundPlaying = true;
     }
-    if ((flags & 4) != 0)
-        ShowAlertText(FormatAlertText(*pRecord));
+    if ((flags & 4) != 0) {
+        const AlertFiredRecord record{static_cast<uint32_t>(pHit->time), pHit->stock, pHit->description.GetString(),
+                                      pHit->text.GetString()};
+        ShowAlertText(FormatAlertText(record));
+    }
     SendToStatusBar(GetMainStatusBar(), 0);
     return flags & 8;
+}
+
+void CZqChildFrame::StopAlertScanAndWait()
+{
+    LRESULT result = 0;
+    HandleFrameCalcService(this, nullptr, 26, 0, &result);
+    // The scan may be sending a hit to this thread: sent messages are taken while it leaves.
+    const DWORD start = ::GetTickCount();
+    while (GetAlertScanState().state.load() != kCalcIdle && ::GetTickCount() - start < kAlertStopWaitMs) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_SENDMESSAGE);
+        MSG msg;
+        ::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
 }
 
 LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
@@ -549,14 +581,12 @@ LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
     }
     case 26: {
         if (lParam == 0)
-            ::Sleep(10);
-        LRESULT result = 0;
-        HandleFrameCalcService(this, nullptr, 26, lParam, &result);
+            StopAlertScanAndWait();
         SendToStatusBar(GetMainStatusBar(), 1);
-        return result;
+        return 1;
     }
     case 27:
-        return OnAlertFired(reinterpret_cast<const AlertFiredRecord*>(lParam));
+        return OnAlertFired(reinterpret_cast<AlertHit*>(lParam));
     case 28:
         state.alertManager = reinterpret_cast<HWND>(lParam);
         return 0;

@@ -34,6 +34,7 @@
 #include "tools/quoteserver/ServerLogin.h"
 #include "tools/quoteserver/ServerMarket.h"
 #include "tools/quoteserver/ServerRequests.h"
+#include "tools/quoteserver/SharedQuotesAnswer.h"
 #include "tools/quoteserver/UpdateFiles.h"
 
 namespace {
@@ -562,6 +563,9 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
     case kBlockMembersRequest:
         AnswerBlockMembers(session, packet, length);
         return;
+    case kSharedQuotesRequest:
+        AnswerSharedQuotes(session, packet, length);
+        return;
     case kFinanceReportRequest:
         AnswerFinanceReports(session, packet, length);
         return;
@@ -771,6 +775,61 @@ void QuoteServer::AnswerBlockMembers(QuoteSession& session, const uint8_t* packe
         session.SendPacket(answer);
 }
 
+std::vector<uint8_t> QuoteServer::BuildSharedQuotes(const QuoteSession& session) const
+{
+    SharedQuotesRequest request;
+    request.keys = session.sharedKeys;
+    request.batch = session.sharedBatch;
+    request.sequence = session.sharedSequence;
+    request.requester = session.sharedRequester;
+    const ServerMarket& market = shared_->market;
+    LocalDataSource& source = *shared_->source;
+    SYSTEMTIME now{};
+    ::GetLocalTime(&now);
+    const int32_t date = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
+    return BuildSharedQuotesAnswer(request, [&](const StockKey& key, int batch) -> std::vector<BarRecord> {
+        MemberQuote quote;
+        if (!market.MemberFigures(key, quote) || quote.latest <= 0)
+            return {};
+        uint8_t packet[kKLineRequestBodyOffset + sizeof(KLineRequestBody)] = {};
+        const int16_t keys = 3;
+        std::memcpy(packet + 16, &keys, sizeof(keys));
+        KLineRequestBody body{};
+        body.multiplier = 1;
+        body.count = static_cast<int16_t>(batch);
+        body.kind = kDataDayBars;
+        body.key = key;
+        std::memcpy(packet + kKLineRequestBodyOffset, &body, sizeof(body));
+        const BarBlock file = source.ReadBars(packet, &body, kBarsWholeFile, 0);
+        BarRecord today{};
+        today.date = date;
+        today.open = quote.open > 0 ? quote.open : quote.latest;
+        today.high = std::max(today.open, quote.latest);
+        today.low = std::min(today.open, quote.latest);
+        today.close = quote.latest;
+        today.amount = static_cast<int32_t>(quote.amount / 1000);
+        today.volume = static_cast<uint32_t>(std::max(quote.volume, 0));
+        return DayBarsWithToday(std::vector<BarRecord>(file.begin(), file.end()), today, batch);
+    });
+}
+
+void QuoteServer::AnswerSharedQuotes(QuoteSession& session, const uint8_t* packet, size_t length)
+{
+    SharedQuotesRequest request;
+    if (!ParseSharedQuotesRequest(packet, length, request))
+        return;
+    session.sharedKeys = request.keys;
+    session.sharedBatch = request.batch;
+    session.sharedSequence = request.sequence;
+    session.sharedRequester = request.requester;
+    const std::vector<uint8_t> answer = BuildSharedQuotes(session);
+    Log("session " + std::to_string(session.Id()) + " shared quotes: " + std::to_string(request.keys.size()) +
+        " stocks, " + std::to_string(answer.empty() ? 0 : ValueAt<int32_t>(answer.data(), 20)) + " records, batch " +
+        std::to_string(request.batch));
+    if (!answer.empty())
+        session.SendPacket(answer);
+}
+
 void QuoteServer::AnswerRanking(QuoteSession& session, const uint8_t* packet, size_t length)
 {
     if (length < 26)
@@ -924,6 +983,7 @@ void QuoteServer::PushAll()
             all.insert(all.end(), s->pushKeys.begin(), s->pushKeys.end());  // the indices move too
             const std::vector<StockKey> watched = s->WatchStocks();
             all.insert(all.end(), watched.begin(), watched.end());
+            all.insert(all.end(), s->sharedKeys.begin(), s->sharedKeys.end());
         }
     if (all.empty())
         return;
@@ -939,9 +999,13 @@ void QuoteServer::PushAll()
             shared_->market.BuildPush(s->WatchStocks(), s->watchSequence, kWatchRegistration);
         if (!watch.empty())
             s->SendPacket(watch);
+        // The alerts' slots follow the moved quotes.
+        const std::vector<uint8_t> shared = BuildSharedQuotes(*s);
+        if (!shared.empty())
+            s->SendPacket(shared);
         const std::vector<uint8_t> push = shared_->market.BuildPush(s->PushStocks(), s->sequence);
         if (push.empty()) {
-            if ((!indices.empty() || !watch.empty()) && !s->Flush())
+            if ((!indices.empty() || !watch.empty() || !shared.empty()) && !s->Flush())
                 s->CloseSocket();
             continue;
         }

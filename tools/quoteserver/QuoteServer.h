@@ -90,6 +90,9 @@ private:
     void AnswerMinuteBars(QuoteSession& session, const uint8_t* packet, size_t length);
     void AnswerDataDownload(QuoteSession& session, const uint8_t* packet, size_t length);
     void AnswerBlockMembers(QuoteSession& session, const uint8_t* packet, size_t length);
+    void AnswerSharedQuotes(QuoteSession& session, const uint8_t* packet, size_t length);
+    // The session's alert stocks in the 0x8000 answer; empty without any.
+    std::vector<uint8_t> BuildSharedQuotes(const QuoteSession& session) const;
     // The composite ranking page's nine rankings of the market the request names.
     void AnswerRanking(QuoteSession& session, const uint8_t* packet, size_t length);
     void AnswerFromStore(QuoteSession& session, const uint8_t* packet, size_t length);

@@ -49,6 +49,11 @@ public:
     // (one of no kind ends them all).
     std::map<int, std::vector<StockKey>> watchKeys;
     uint8_t watchSequence = 0;
+    // The formula alerts' stocks of the newest 0x8000 request, answered again after each move.
+    std::vector<StockKey> sharedKeys;
+    int sharedBatch = 0;
+    uint8_t sharedSequence = 0;
+    uint32_t sharedRequester = 0;
 
     // The stocks of every kind's watch, each once.
     std::vector<StockKey> WatchStocks() const;

@@ -1,6 +1,7 @@
 // The formula library's services of the page frame, as "Compile Data" sent in-process to a
 // frame under the virtual display: answers, progress texts and bars, block reads, the alert
 // sound and text, and the live-screening requests.
+#include <atomic>
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstring>
@@ -29,6 +30,8 @@
 #include "shared/market/tests/MarketFixture.h"
 #include "tickdesk/frame/DownloadNotices.h"
 #include "tickdesk/frame/ExpressWindow.h"
+#include "formula/engine/AlertHit.h"
+#include "chartlib/indicators/AlertScan.h"
 #include "tickdesk/frame/FormulaServices.h"
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/ScreeningResultGrid.h"
@@ -315,16 +318,24 @@ TEST(FormulaServices, OneScreeningSlotAndTheUpdateNoticesUntilTheDialogGoes)
     ScreeningWindowSlot() = nullptr;
 }
 
-TEST(FormulaServices, AlertSoundOnceAndTheAlertText)
+TEST(FormulaServices, TheScansHitGoesToTheManagerWithSoundOnceAndTheAlertText)
 {
     ServiceWorld world;
     g_played.clear();
     AlertSoundPlayer previous = SetAlertSoundPlayer(&RecordSound);
     world.Send(28, reinterpret_cast<LPARAM>(world.library.m_hWnd));
-    AlertFiredRecord alert{3051432, FixtureKey(0x1101, "600000"), "", "CLOSE>10"};
+    // The alert scan's record: the manager fills in the alert's name.
+    AlertHit hit;
+    hit.time = 3051432;
+    hit.stock = FixtureKey(0x1101, "600000");
+    hit.text = "CLOSE>10";
+    hit.alertIndex = 0;
     world.library.answer = 2 | 8;
-    EXPECT_EQ(world.Send(27, reinterpret_cast<LPARAM>(&alert)), 8) << "the manager's answer AND 8";
-    world.Send(27, reinterpret_cast<LPARAM>(&alert));
+    EXPECT_EQ(world.Send(27, reinterpret_cast<LPARAM>(&hit)), 8) << "the manager's answer AND 8";
+    ASSERT_EQ(world.library.seen.size(), 1u);
+    EXPECT_EQ(world.library.seen[0], (std::pair<WPARAM, LPARAM>{0, reinterpret_cast<LPARAM>(&hit)}))
+        << "handed on as the manager's request 0";
+    world.Send(27, reinterpret_cast<LPARAM>(&hit));
     ASSERT_EQ(g_played.size(), 1u) << "one looping sound";
     EXPECT_EQ(g_played[0].flags, 0x20009u);
     EXPECT_EQ(g_played[0].sound, std::string(GetFolderPath(kFolderSetting).GetString()) + "AlarmSound.wav");
@@ -334,12 +345,46 @@ TEST(FormulaServices, AlertSoundOnceAndTheAlertText)
     world.Send(29, 0);
     EXPECT_EQ(g_played.size(), 2u) << "nothing plays: nothing to stop";
     world.library.answer = 4;
-    EXPECT_EQ(world.Send(27, reinterpret_cast<LPARAM>(&alert)), 0);
+    EXPECT_EQ(world.Send(27, reinterpret_cast<LPARAM>(&hit)), 0);
     ASSERT_EQ(world.frame->alerts.size(), 1u);
     EXPECT_EQ(world.frame->alerts[0], "股票600000预警提示信息开始\r\n\r\n预警条件:CLOSE>10\r\n预警时间:03-05 14:32\r\n"
                                       "预警描述:无\r\n\r\n股票600000预警提示信息终止\r\n\r\n");
+    // The manager's -1 (no such alert) and the scan's closing null record do nothing.
+    world.library.answer = -1;
+    EXPECT_EQ(world.Send(27, reinterpret_cast<LPARAM>(&hit)), 0);
+    EXPECT_EQ(world.Send(27, 0), 0);
+    EXPECT_EQ(world.frame->alerts.size(), 1u);
     world.Send(28, 0);
     SetAlertSoundPlayer(previous);
+}
+
+TEST(FormulaServices, StopWaitsUntilTheScanHasLeftItsTasks)
+{
+    ServiceWorld world;
+    AlertScanState& scan = GetAlertScanState();
+    scan.state.store(kCalcRunning);
+    // The scan leaves on its own thread after the stop request, sending a hit to this thread
+    // first: the wait takes it, or the two threads would wait for each other.
+    struct Leaving {
+        std::atomic<bool> sent{false};
+        HWND window;
+    } leaving;
+    leaving.window = world.library.m_hWnd;
+    HANDLE thread = ::CreateThread(nullptr, 0, [](LPVOID argument) -> DWORD {
+        auto* scan = static_cast<Leaving*>(argument);
+        while (GetAlertScanState().state.load() == kCalcRunning)
+            ::Sleep(1);
+        ::SendMessageA(scan->window, CompileData(), 0, 0);
+        scan->sent.store(true);
+        GetAlertScanState().state.store(kCalcIdle);
+        return 0;
+    }, &leaving, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    world.Send(26, 0);
+    EXPECT_EQ(scan.state.load(), kCalcIdle) << "answered only once the scan has left";
+    EXPECT_TRUE(leaving.sent.load());
+    ::WaitForSingleObject(thread, 10000);
+    ::CloseHandle(thread);
 }
 
 TEST(FormulaServices, LiveScreeningBatchesAndRequestBytes)
