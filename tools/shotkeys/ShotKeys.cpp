@@ -22,6 +22,7 @@
 //                                        with KDJ (made visible), written as "x y" into
 //                                        shotkeys-point.txt beside shotkeys.exe, for xdotool
 //   shotkeys.exe window 公式管理 expand 回收站   that item expanded and its last child shown
+//   shotkeys.exe window 系统评测-选择方法 choose 均线交叉   that item selected, as a click selects it
 //   shotkeys.exe window 提示： command 6       WM_COMMAND 6 (IDYES) posted to that dialog
 //   shotkeys.exe window 添加到板块... type 600000   the text typed over that dialog (its focused
 //                                        control, else the dialog): the first character opens
@@ -556,7 +557,7 @@ int OnDialog(HWND hMain, int argc, char** argv)
         DWORD_PTR result = 0;
         return ::SendMessageTimeoutA(hControl, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[5]), SMTO_ABORTIFHUNG, 5000, &result) != 0 ? 0 : 2;
     }
-    if (std::strcmp(argv[3], "point") == 0 || std::strcmp(argv[3], "expand") == 0) {
+    if (std::strcmp(argv[3], "point") == 0 || std::strcmp(argv[3], "expand") == 0 || std::strcmp(argv[3], "choose") == 0) {
         HWND hTree = NULL;
         ::EnumChildWindows(dialog.found, FindShownTree, reinterpret_cast<LPARAM>(&hTree));
         if (hTree == NULL)
@@ -568,6 +569,11 @@ int OnDialog(HWND hMain, int argc, char** argv)
         if (std::strcmp(argv[3], "point") == 0) {
             POINT at = {};
             return ItemPoint(hTree, item, &at) && WritePoint(at) ? 0 : 2;
+        }
+        if (std::strcmp(argv[3], "choose") == 0) {
+            // Selected as a click selects it: the tree tells its owner.
+            SendTimed(hTree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+            return SendTimed(hTree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)) != 0 ? 0 : 2;
         }
         SendTimed(hTree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
         HTREEITEM last = NULL;

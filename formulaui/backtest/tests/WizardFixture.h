@@ -114,33 +114,32 @@ bool PumpUntil(Condition done) {
     return true;
 }
 
-// Answers every message box of this thread with OK, keeping its text.
+// Answers every message box of this thread with OK, keeping its text: a thread timer that the
+// box's own loop runs looks for it.
 class MessageBoxes {
 public:
     MessageBoxes() {
         s_texts.clear();
-        m_hook = ::SetWindowsHookExA(WH_CBT, &Hook, nullptr, ::GetCurrentThreadId());
+        m_timer = ::SetTimer(nullptr, 0, 10, &Look);
     }
-    ~MessageBoxes() { ::UnhookWindowsHookEx(m_hook); }
+    ~MessageBoxes() { ::KillTimer(nullptr, m_timer); }
     static std::vector<std::string>& Texts() { return s_texts; }
 
 private:
-    static void CALLBACK Answer(HWND box, UINT, UINT_PTR timer, DWORD) {
-        ::KillTimer(box, timer);
-        char text[512] = {};
-        ::GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-        s_texts.push_back(text);
-        ::PostMessageA(box, WM_COMMAND, IDOK, 0);
-    }
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    static BOOL CALLBACK Answer(HWND window, LPARAM) {
         char name[16] = {};
-        const auto window = reinterpret_cast<HWND>(wParam);
-        if (code == HCBT_ACTIVATE && ::GetClassNameA(window, name, sizeof name) && std::string(name) == "#32770" &&
-            ::GetDlgItem(window, 0xFFFF) != NULL)
-            ::SetTimer(window, 1, 1, &Answer);
-        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+        if (!::IsWindowVisible(window) || !::GetClassNameA(window, name, sizeof name) || std::string(name) != "#32770" ||
+            ::GetDlgItem(window, 0xFFFF) == NULL || ::GetPropA(window, "answered") != NULL)
+            return TRUE;
+        ::SetPropA(window, "answered", reinterpret_cast<HANDLE>(1));
+        char text[512] = {};
+        ::GetDlgItemTextA(window, 0xFFFF, text, sizeof text);
+        s_texts.push_back(text);
+        ::PostMessageA(window, WM_COMMAND, IDOK, 0);
+        return TRUE;
     }
-    HHOOK m_hook;
+    static void CALLBACK Look(HWND, UINT, UINT_PTR, DWORD) { ::EnumThreadWindows(::GetCurrentThreadId(), &Answer, 0); }
+    UINT_PTR m_timer;
     static inline std::vector<std::string> s_texts;
 };
 

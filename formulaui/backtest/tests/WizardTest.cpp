@@ -1,6 +1,8 @@
 // 系统测试平台 as a real window over the fake manager host: the opening look, the strip's jumps,
 // each step page's checks and what it stores, Enter, and the runs it starts.
 #include <algorithm>
+#include <random>
+#include "formulaui/backtest/DlgExchOptimize.h"
 #include "formulaui/backtest/DlgExchParamSet.h"
 #include "formulaui/backtest/DlgSingleExchCalcResult.h"
 #include "formulaui/backtest/PageExchBuy.h"
@@ -447,6 +449,134 @@ TEST_F(WizardRuns, CloseDuringARunWaitsForItsEnd) {
     EXPECT_EQ(MessageBoxes::Texts(), std::vector<std::string>{"停止交易评测计算失败!"});
     ::SendMessageA(Sheet(), WM_COMMAND, MAKEWPARAM(Ids::kClose, BN_CLICKED), 0);
     EXPECT_FALSE(::IsWindowVisible(Sheet())) << "closed once the run has ended";
+}
+
+}  // namespace
+
+namespace {
+
+// What a run must not change: the parts the pages apply.
+struct SettingsShot {
+    explicit SettingsShot(const ExchSettings& s)
+        : formula(s.formula.m_pFormula), period(s.formula.m_period), testDays(s.buy.m_testDays), op(s.buy.m_conditionOp),
+          line(s.buy.m_conditionLine.GetString()), amount(s.buy.m_capitalAmount), targetOn(s.close.m_targetPeriodOn),
+          profit(s.close.m_takeProfitPercent), single(s.model.m_singleStock), money(s.model.m_capitalPerStock),
+          stocks(s.model.m_stocks), marked(s.optimize.CountSelected()) {}
+    bool operator==(const SettingsShot&) const = default;
+    CExpression* formula;
+    int32_t period, testDays;
+    uint8_t op;
+    std::string line;
+    float amount;
+    int32_t targetOn;
+    float profit;
+    int32_t single;
+    double money;
+    std::vector<StockEntry*> stocks;
+    int marked;
+};
+
+class WizardRandom : public WizardRuns {
+protected:
+    // One seeded event on the strip, the buttons or the active page's controls.
+    void Event(std::mt19937& random, bool withRunControl) {
+        CWizardPageBase* page = sheet_->GetActivePage();
+        const HWND window = page != nullptr ? page->GetSafeHwnd() : NULL;
+        std::vector<HWND> controls;
+        for (HWND child = window != NULL ? ::GetWindow(window, GW_CHILD) : NULL; child != NULL; child = ::GetWindow(child, GW_HWNDNEXT))
+            controls.push_back(child);
+        const HWND control = controls.empty() ? NULL : controls[random() % controls.size()];
+        switch (random() % 8) {
+        case 0: ClickMark(static_cast<int>(random() % 5)); break;
+        case 1: Next(); break;
+        case 2: Back(); break;
+        case 3:
+            if (withRunControl) RunControl();
+            break;
+        case 4:
+            if (control != NULL) {
+                static const char keys[] = "0123456789abcz.-";
+                MSG key{control, WM_CHAR, static_cast<WPARAM>(keys[random() % (sizeof keys - 1)]), 0, 0, {}};
+                if (page != nullptr && !page->PreTranslateMessage(&key)) ::SendMessageA(control, WM_CHAR, key.wParam, 0);
+            }
+            break;
+        case 5:
+            if (control != NULL) {
+                static const char* const texts[] = {"", "0", "5", "-3", "99999", "0.5", "abc"};
+                ::SetWindowTextA(control, texts[random() % 7]);
+            }
+            break;
+        case 6:
+            if (control != NULL && window != NULL)
+                ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(control), BN_CLICKED), reinterpret_cast<LPARAM>(control));
+            break;
+        default:
+            if (control != NULL && page != nullptr) {
+                MSG enter{control, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+                if (withRunControl || RunText() != "执行" || Enabled(Ids::kNextId)) page->PreTranslateMessage(&enter);
+            }
+            break;
+        }
+    }
+};
+
+TEST_F(WizardRandom, SeededEventsNeverChangeTheSettingsOfARunAndCrashNothing) {
+    std::mt19937 random(153);
+    bool checked = false;
+    host_.onLoad = [&] {
+        ASSERT_FALSE(sheet_->GetEngine()->IsSettingsEditable());
+        const SettingsShot before(sheet_->GetEngine()->Settings());
+        for (int i = 0; i < 1500; ++i) Event(random, false);
+        EXPECT_TRUE(SettingsShot(sheet_->GetEngine()->Settings()) == before) << "a page applied its copy during the run";
+        checked = true;
+    };
+    RunControl();
+    ASSERT_TRUE(WaitForRunEnd());
+    EXPECT_TRUE(checked);
+    for (int i = 0; i < 1500; ++i) {
+        Event(random, true);
+        Pump();
+    }
+    ASSERT_TRUE(WaitForRunEnd());
+    ASSERT_TRUE(::IsWindow(Sheet()));
+}
+
+// The tool request's road: the manager's opener runs the wizard modally until 关闭(&C).
+std::string g_wizardSeen;
+
+void CALLBACK CloseWizard(HWND, UINT, UINT_PTR timer, DWORD) {
+    struct Found {
+        HWND window = NULL;
+    } found;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            char text[64] = {};
+            ::GetWindowTextA(window, text, sizeof text);
+            if (::IsWindowVisible(window) && std::string(text).rfind("系统评测-", 0) == 0) {
+                reinterpret_cast<Found*>(data)->window = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    if (found.window == NULL) return;
+    ::KillTimer(nullptr, timer);
+    char text[64] = {};
+    ::GetWindowTextA(found.window, text, sizeof text);
+    g_wizardSeen = text;
+    ::PostMessageA(found.window, WM_COMMAND, MAKEWPARAM(CSheetExchMain::kClose, BN_CLICKED), 0);
+}
+
+TEST_F(Wizard, TheToolRequestRunsTheWizardModallyOverTheManager) {
+    InstallExchTools();
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, &CloseWizard);
+    g_wizardSeen.clear();
+    EXPECT_EQ(manager_->OpenFormulaTool(0, 0x950, nullptr), 0);
+    ::KillTimer(nullptr, timer);
+    EXPECT_EQ(g_wizardSeen, "系统评测-选择方法");
+    EXPECT_TRUE(MessageBoxes::Texts().empty());
+    EXPECT_TRUE(::IsWindowEnabled(manager_->GetSafeHwnd())) << "the owner is given back";
 }
 
 }  // namespace
