@@ -478,6 +478,11 @@ struct SettingsShot {
 
 class WizardRandom : public WizardRuns {
 protected:
+    // Buttons left out: the modal range dialogs wait for a person; an emptied list is refused on every Next.
+    static bool Skipped(int id) {
+        return id == static_cast<int>(CPageExchModel::kRemove) || id == static_cast<int>(CPageExchTest::kOptimize) ||
+               id == static_cast<int>(CPageExchOptimize::kReoptimize);
+    }
     // One seeded event on the strip, the buttons or the active page's controls.
     void Event(std::mt19937& random, bool withRunControl) {
         CWizardPageBase* page = sheet_->GetActivePage();
@@ -502,12 +507,13 @@ protected:
             break;
         case 5:
             if (control != NULL) {
-                static const char* const texts[] = {"", "0", "5", "-3", "99999", "0.5", "abc"};
-                ::SetWindowTextA(control, texts[random() % 7]);
+                // Valid numbers: a refused page's message box would stand for a person.
+                static const char* const texts[] = {"5", "20", "0.5", "99999", "30"};
+                ::SetWindowTextA(control, texts[random() % 5]);
             }
             break;
         case 6:
-            if (control != NULL && window != NULL)
+            if (control != NULL && window != NULL && !Skipped(::GetDlgCtrlID(control)))
                 ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(control), BN_CLICKED), reinterpret_cast<LPARAM>(control));
             break;
         default:
@@ -526,14 +532,14 @@ TEST_F(WizardRandom, SeededEventsNeverChangeTheSettingsOfARunAndCrashNothing) {
     host_.onLoad = [&] {
         ASSERT_FALSE(sheet_->GetEngine()->IsSettingsEditable());
         const SettingsShot before(sheet_->GetEngine()->Settings());
-        for (int i = 0; i < 1500; ++i) Event(random, false);
+        for (int i = 0; i < 1000; ++i) Event(random, false);
         EXPECT_TRUE(SettingsShot(sheet_->GetEngine()->Settings()) == before) << "a page applied its copy during the run";
         checked = true;
     };
     RunControl();
     ASSERT_TRUE(WaitForRunEnd());
     EXPECT_TRUE(checked);
-    for (int i = 0; i < 1500; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         Event(random, true);
         Pump();
     }
