@@ -116,7 +116,7 @@ HWND FindDescendant(HWND parent, const char* windowClass)
     return search.found;
 }
 
-// The tree item of that text, read through memory of the other process; null when none.
+// The first tree item whose text begins so, read through memory of the other process; null when none.
 HTREEITEM FindTreeItem(HWND tree, DWORD process, const std::string& wanted)
 {
     HANDLE target = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
@@ -138,8 +138,10 @@ HTREEITEM FindTreeItem(HWND tree, DWORD process, const std::string& wanted)
             char text[260] = {};
             if (WriteProcessMemory(target, remote, &ask, sizeof ask, nullptr) &&
                 SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(remote)) &&
-                ReadProcessMemory(target, remote + sizeof ask, text, 259, nullptr) && wanted == text)
+                ReadProcessMemory(target, remote + sizeof ask, text, 259, nullptr) && std::string(text).rfind(wanted, 0) == 0)
                 found = item;
+            // A branch may fill its items when it is first expanded.
+            SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
             if (auto child = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item))))
                 pending.push_back(child);
         }
@@ -195,8 +197,8 @@ TEST(PeltomarkEndToEndExchWizard, TheWizardTestsTheChosenSystemOverATypedSecurit
     // ①: the demo tree's average-cross system, chosen in the formula tab's tree.
     const HWND tree = FindDescendant(wizard, "SysTreeView32");
     ASSERT_NE(tree, nullptr);
-    const HTREEITEM cross = FindTreeItem(tree, process, "均线交叉");
-    ASSERT_NE(cross, nullptr) << "the tree lists no 均线交叉";
+    const HTREEITEM cross = FindTreeItem(tree, process, "均线交叉-");
+    ASSERT_NE(cross, nullptr) << "the tree lists no 均线交叉 among " << SendMessageA(tree, TVM_GETCOUNT, 0, 0) << " items";
     SendMessageTimeoutA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(cross), SMTO_ABORTIFHUNG, 10000, nullptr);
     Press(wizard, kNext);
     ASSERT_TRUE(WaitUntil([&] { return Text(wizard) == "系统评测-均线交叉-买入设置"; }, 30000)) << Text(wizard);
