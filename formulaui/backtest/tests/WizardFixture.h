@@ -18,6 +18,7 @@
 #include "formula/engine/FormulaCompile.h"
 #include "formula/engine/FormulaMainWindow.h"
 #include "formula/engine/FormulaMessages.h"
+#include "formula/engine/FormulaNameMaps.h"
 #include "formula/engine/FormulaObjectAlloc.h"
 #include "formula/engine/SharedFormulaObjects.h"
 #include "formula/engine/WizardKeyRecord.h"
@@ -147,6 +148,9 @@ class WizardFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetRunWide();
+        savedFormulas_ = GetSharedFormulaMap();
+        savedSecond_ = GetSharedSecondMap();
+        savedFunctions_ = GetSharedFunctionMap();
         host_.shared = &shared_;
         CurrentHost() = &host_;
         WNDCLASSA wc{};
@@ -182,6 +186,9 @@ protected:
         if (cell_ != nullptr) cell_->DestroyWindow();
         EmptySharedMaps();
         ResetSharedObjects();
+        // The maps were the host's: the library's names point at them no longer.
+        SetSharedFormulaMap(savedFormulas_);
+        SetSharedNameMaps(savedSecond_, savedFunctions_);
         for (CExpressionMap* map : {&formulas_, &second_, &functions_}) DestroyMap(map, false);
         SetFormulaMainWindow(NULL);
         ::DestroyWindow(main_);
@@ -325,6 +332,9 @@ protected:
     void* codeMapSlot_ = &codeMap_;
     SharedFormulaObjects shared_;
     std::unique_ptr<CSheetExchMain> sheet_;
+    CExpressionMap* savedFormulas_ = nullptr;
+    CExpressionMap* savedSecond_ = nullptr;
+    CExpressionMap* savedFunctions_ = nullptr;
 };
 
 }  // namespace wizard_test
