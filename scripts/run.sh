@@ -859,9 +859,10 @@ if after_window_shown 系统评测-选择方法; then
   keys window 系统评测-均线交叉-买入设置 command 12324
   keys window 系统评测-均线交叉-平仓设置 command 12324
   if after_window_shown 系统评测-均线交叉-市场模型设置; then
+    # 加入股票 opens the keyboard wizard over the page, which takes the code.
     for code in 600000 000002; do
-      keys window 系统评测-均线交叉-市场模型设置 type "$code"
-      after_window 系统评测-均线交叉-市场模型设置 "the test stock $code" keys focus return
+      keys window 系统评测-均线交叉-市场模型设置 pagecommand 1014
+      after_window 系统评测-均线交叉-市场模型设置 "the test stock $code" keys wizardcode "$code"
     done
     keys window 系统评测-均线交叉-市场模型设置 command 12324
   fi

@@ -1,4 +1,5 @@
 #include "formulaui/backtest/SheetExchMain.h"
+#include <algorithm>
 #include "formula/engine/Expression.h"
 #include "formula/engine/FormulaMessages.h"
 #include "formulaui/backtest/DlgSingleExchCalcResult.h"
@@ -47,6 +48,18 @@ CString SystemErrorText() {
     if (text != nullptr) ::LocalFree(text);
     result.TrimRight();
     return result;
+}
+
+// A window larger than the wizard, centred over it near the screen's edge, moved back inside.
+void KeepOnScreen(HWND window) {
+    RECT r{}, area{};
+    if (window == NULL || !::GetWindowRect(window, &r)) return;
+    MONITORINFO info{sizeof info};
+    if (!::GetMonitorInfoA(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info)) return;
+    area = info.rcWork;
+    const LONG x = std::max(area.left, std::min(r.left, area.right - (r.right - r.left)));
+    const LONG y = std::max(area.top, std::min(r.top, area.bottom - (r.bottom - r.top)));
+    if (x != r.left || y != r.top) ::SetWindowPos(window, NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void LogCatch(int line, const char* text) { WriteErrorLog(kModule, kSource, line, text); }
@@ -302,6 +315,7 @@ int CSheetExchMain::ShowRunResult(int run) {
         m_result = std::make_unique<CDlgSingleExchCalcResult>(m_parent);
         m_result->Setup(m_engine.get(), run);
         m_result->CenterWindow(this);
+        KeepOnScreen(m_result->GetSafeHwnd());
     }
     m_result->ShowRun(run);
     return 1;

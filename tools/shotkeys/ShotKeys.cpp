@@ -23,6 +23,8 @@
 //                                        shotkeys-point.txt beside shotkeys.exe, for xdotool
 //   shotkeys.exe window 公式管理 expand 回收站   that item expanded and its last child shown
 //   shotkeys.exe window 系统评测-选择方法 choose 均线交叉   that item selected, as a click selects it
+//   shotkeys.exe wizardcode 600000          the shown keyboard wizard's edit given that code and,
+//                                        once its list's first row is that security, Enter
 //   shotkeys.exe window 提示： command 6       WM_COMMAND 6 (IDYES) posted to that dialog
 //   shotkeys.exe window 添加到板块... type 600000   the text typed over that dialog (its focused
 //                                        control, else the dialog): the first character opens
@@ -692,6 +694,24 @@ int Run(int argc, char** argv)
     }
     if (std::strcmp(argv[1], "window") == 0)
         return OnDialog(hMain, argc, argv);
+    if (std::strcmp(argv[1], "wizardcode") == 0 && argc >= 3) {
+        // The shown keyboard wizard given the code in its edit, as typing fills it, and Enter
+        // once its list's first row is that security.
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(hMain, &process);
+        CaptionSearch wizard{process, nullptr, NULL};
+        for (int i = 0; i < 100 && wizard.found == NULL; ++i, ::Sleep(100))
+            ::EnumWindows(FindShownWizard, reinterpret_cast<LPARAM>(&wizard));
+        if (wizard.found == NULL)
+            return 2;
+        const HWND edit = ::GetDlgItem(wizard.found, 102);
+        DWORD_PTR result = 0;
+        ::SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[2]), SMTO_ABORTIFHUNG, 5000, &result);
+        if (!WizardHolds(hMain, argv[2]))
+            return 3;
+        ::PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
+        return 0;
+    }
     HWND hFrame = ActivePageFrame(hMain);
     if (hFrame == NULL)
         return 2;

@@ -1,11 +1,13 @@
 // The back-test wizard in the running program: 分析 → 系统测试... (command 30086, the tool
 // request 0x950 of the formula library) opens "系统测试平台"; the demo tree's average-cross system
 // chosen on ①, 600000 added on ④ through the keyboard wizard, 执行 on ⑤ runs the demo market's
-// bars and "评测结果" shows the run's summary; 关闭(&C) ends the request.
+// bars and "评测结果" shows the run's summary, whose 保存结果 writes an ".exh" that exhdump reads with
+// the same figures; 关闭(&C) ends the request.
 #include <gtest/gtest.h>
 #include "QuoteServerFixture.h"
 #include <commctrl.h>
 #include <richedit.h>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -159,6 +161,47 @@ std::string Text(HWND window)
     return text;
 }
 
+// The program's file dialog: a dialog with the name box of the system's file dialogs.
+HWND FileDialogOf(DWORD process)
+{
+    struct Search {
+        DWORD process;
+        HWND found;
+    } search{process, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            char name[16] = {};
+            GetClassNameA(window, name, sizeof name);
+            if (owner == s.process && IsWindowVisible(window) && lstrcmpA(name, "#32770") == 0 &&
+                (GetDlgItem(window, 0x47C) != nullptr || GetDlgItem(window, 0x480) != nullptr)) {
+                s.found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// What exhdump prints for the file.
+std::string ExhDump(const std::string& path)
+{
+    // cmd /c takes the whole line in a pair of quotes of its own.
+    const std::string command = "\"\"" + TestBinFolder() + "exhdump.exe\" \"" + path + "\"\"";
+    FILE* pipe = _popen(command.c_str(), "rb");
+    if (pipe == nullptr)
+        return "<exhdump did not start>";
+    std::string text;
+    char chunk[4096];
+    for (size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+        text.append(chunk, n);
+    _pclose(pipe);
+    return text;
+}
+
 void Press(HWND dialog, int id)
 {
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
@@ -241,7 +284,24 @@ TEST(PeltomarkEndToEndExchWizard, TheWizardTestsTheChosenSystemOverATypedSecurit
     const int count = before + 1;
     EXPECT_EQ(LineWith(summary, "测试股票:"), std::string(9, ' ') + "测试股票:" + "共" + std::to_string(count) + "支" +
                                                   std::string(count < 10 ? 13 : 12, ' '));
-    EXPECT_GT(std::atoi(ValueAfter(summary, " 交易次数:").c_str()), 0) << summary;
+    const int trades = std::atoi(ValueAfter(summary, " 交易次数:").c_str());
+    EXPECT_GT(trades, 0) << summary;
+
+    // 保存结果 writes the ".exh" where the file dialog is told; exhdump reads the same figures.
+    const std::string saved = folder.File("wizard.exh");
+    DeleteFileA(saved.c_str());
+    Press(dialog, 7056);
+    HWND files = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (files = FileDialogOf(process)) != nullptr; }, 30000)) << "保存结果 opened no file dialog";
+    for (int id : {0x47C, 0x480})
+        if (const HWND name = GetDlgItem(files, id))
+            SendMessageTimeoutA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(saved.c_str()), SMTO_ABORTIFHUNG, 5000, nullptr);
+    PostMessageA(files, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([&] { return GetFileAttributesA(saved.c_str()) != INVALID_FILE_ATTRIBUTES && !IsWindow(files); }, 30000))
+        << "no " << saved;
+    const std::string dump = ExhDump(saved);
+    EXPECT_NE(dump.find("\r\n交易次数=" + std::to_string(trades) + "\r\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\r\n股票数=" + std::to_string(count) + "\r\n"), std::string::npos) << dump;
 
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(kClose, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, kClose)));
     Press(wizard, kWizardClose);
