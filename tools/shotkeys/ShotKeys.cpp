@@ -707,8 +707,11 @@ int Run(int argc, char** argv)
         const HWND edit = ::GetDlgItem(wizard.found, 102);
         DWORD_PTR result = 0;
         ::SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[2]), SMTO_ABORTIFHUNG, 5000, &result);
-        if (!WizardHolds(hMain, argv[2]))
+        if (!WizardHolds(hMain, argv[2])) {
+            // Escape puts it away, so that it does not stand over the window it was asked for.
+            ::PostMessageA(wizard.found, WM_KEYDOWN, VK_ESCAPE, 1);
             return 3;
+        }
         ::PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
         return 0;
     }
