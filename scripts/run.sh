@@ -852,10 +852,11 @@ keys window 交易优选 command 2
 # rules kept, ④ 600000 and 000002 typed through the keyboard wizard, ⑤ with its settings report
 # (build/run/screenshot-backtest-wizard.png); 执行 runs the test with the bar in the button row
 # and "评测结果" opens on its summary (build/run/screenshot-backtest-result.png).
+# ①'s caption names the formula an earlier run left in exchsetting.cfg.
 keys frame command 30086
-if after_window_shown 系统评测-选择方法; then
-  keys window 系统评测-选择方法 choose 均线交叉
-  keys window 系统评测-选择方法 command 12324
+if after_window_shown "系统评测-*"; then
+  keys window "系统评测-*" choose 均线交叉
+  keys window "系统评测-*" command 12324
   keys window 系统评测-均线交叉-买入设置 command 12324
   keys window 系统评测-均线交叉-平仓设置 command 12324
   if after_window_shown 系统评测-均线交叉-市场模型设置; then
