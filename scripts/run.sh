@@ -20,7 +20,8 @@
 # screenshot-formula-manager.png, its trees' menu over KDJ (screenshot-formula-menu.png) and KDJ
 # deleted into 回收站 (screenshot-formula-bin.png), the editor of 新建 with a compile error
 # (screenshot-formula-editor.png), then 交易优选 with its first trading system
-# tested (screenshot-exch-optimize.png), before it the indicator combinations page of
+# tested (screenshot-exch-optimize.png) and 系统测试... walked to ⑤ with 600000 and 000002
+# (screenshot-backtest-wizard.png) and run into 评测结果 (screenshot-backtest-result.png), before it the indicator combinations page of
 # 定义画面... for screenshot-indicator-combinations.png, and 加入到板块... making 我的板块 for
 # screenshot-add-to-block.png and 所属板块... on a chart for screenshot-block-include.png; back on
 # the report after the chart page the display fields dialog for screenshot-fields.png and the
@@ -895,6 +896,37 @@ done
 sleep 1
 shot_window "交易优选" screenshot-exch-optimize.png || true
 keys window 交易优选 command 2
+# 分析 → 系统测试... (command 30086 to the active page frame): the test wizard "系统测试平台"
+# with ① the demo tree's average-cross system chosen, ② the last year and ③ the default close
+# rules kept, ④ 600000 and 000002 typed through the keyboard wizard, ⑤ with its settings report
+# (build/run/screenshot-backtest-wizard.png); 执行 runs the test with the bar in the button row
+# and "评测结果" opens on its summary (build/run/screenshot-backtest-result.png).
+# ①'s caption names the formula an earlier run left in exchsetting.cfg.
+keys frame command 30086
+if after_window_shown "系统评测-*"; then
+  keys window "系统评测-*" choose 均线交叉
+  keys window "系统评测-*" command 12324
+  keys window 系统评测-均线交叉-买入设置 command 12324
+  keys window 系统评测-均线交叉-平仓设置 command 12324
+  if after_window_shown 系统评测-均线交叉-市场模型设置; then
+    # 加入股票 opens the keyboard wizard over the page, which takes the code.
+    for code in 600000 000002; do
+      keys window 系统评测-均线交叉-市场模型设置 pagecommand 1014
+      after_window 系统评测-均线交叉-市场模型设置 "the test stock $code" keys wizardcode "$code"
+    done
+    keys window 系统评测-均线交叉-市场模型设置 command 12324
+  fi
+  if after_window_shown 系统评测-均线交叉-测试设置; then
+    shot_window 系统评测-均线交叉-测试设置 screenshot-backtest-wizard.png || true
+    keys window 系统评测-均线交叉-测试设置 command 12325
+    if after_window_shown "交易系统-均线交叉(5,20)-评测结果"; then
+      sleep 1
+      shot_window "交易系统-均线交叉(5,20)-评测结果" screenshot-backtest-result.png || true
+      keys window "交易系统-均线交叉(5,20)-评测结果" command 7087
+    fi
+    keys window 系统评测-均线交叉-测试设置 command 7047
+  fi
+fi
 # 分析指标 of the tool bar (command 30072 to the active page frame) on the chart of the
 # report's row: "请选择技术指标" with the formula tab (build/run/screenshot-formula-chooser.png);
 # 取消 closes it.

@@ -1,5 +1,5 @@
 #include "formulaui/backtest/DlgExchOptimize.h"
-#include "formulaui/backtest/ExchTestRun.h"
+#include "formulaui/backtest/SheetExchMain.h"
 #include "formula/engine/FormulaMessages.h"
 #include "formulaui/manager/DlgFormulaMan.h"
 #include "formulaui/manager/FormulaToolOpeners.h"
@@ -36,8 +36,8 @@ LRESULT OpenExchOptimize(CDlgFormulaMan* manager, OpenExpressRequest*) {
 
 void InstallExchTools() {
     RegisterFormulaToolOpener(kRequestExchOptimize, &OpenExchOptimize);
-    // 系统测试 (0x950): the saved test and its 评测结果, until the wizard opens there.
-    InstallExchTestRun();
+    // 系统测试 (0x950): the test platform wizard.
+    InstallSheetExchMain();
 }
 
 CDlgExchOptimize::CDlgExchOptimize(CWnd* owner, CFormulaTree* systems)

@@ -54,6 +54,6 @@ private:
     CDateTimeCtrl m_to;
 };
 
-// Enters the openers of 交易优选 (request 0x960) and of the back-test run (0x950) into the formula
+// Enters the openers of 交易优选 (request 0x960) and of the test wizard (0x950) into the formula
 // manager's table of tool openers.
 void InstallExchTools();

@@ -14,6 +14,15 @@ void CWizardSheetBase::AddPage(CWizardPageBase* page, int templateId) {
     m_pages.push_back(page);
 }
 
+bool CWizardSheetBase::DetachPage(CWizardPageBase* page) {
+    for (auto it = m_pages.begin(); it != m_pages.end(); ++it) {
+        if (*it != page) continue;
+        m_pages.erase(it);
+        return true;
+    }
+    return false;
+}
+
 void CWizardSheetBase::EnableButton(int id, BOOL enable) {
     if (HWND button = ::GetDlgItem(m_hWnd, id)) ::EnableWindow(button, enable);
 }

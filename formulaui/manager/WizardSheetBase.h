@@ -22,6 +22,8 @@ public:
 
     void SetPlaceholderId(int id) { m_placeholderId = id; }
     void AddPage(CWizardPageBase* page, int templateId);
+    // Takes the page out of the list (not deleted, its window kept); false when not listed.
+    bool DetachPage(CWizardPageBase* page);
     void EnableExecute(BOOL enable) { EnableButton(kExecuteId, enable); }
     void EnableBack(BOOL enable) { EnableButton(kBackId, enable); }
     void EnableNext(BOOL enable) { EnableButton(kNextId, enable); }

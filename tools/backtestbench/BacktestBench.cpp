@@ -14,6 +14,7 @@
 #include "formula/engine/Expression.h"
 #include "formula/engine/FormulaMessages.h"
 #include "formulaui/backtest/DlgSingleExchCalcResult.h"
+#include "formulaui/backtest/SheetExchMain.h"
 #include "formulaui/backtest/ExchCalcMain.h"
 #include "formulaui/backtest/ExchRunResult.h"
 #include "formulaui/backtest/ExchRunWide.h"
@@ -117,10 +118,63 @@ void BenchReport(CExchCalcMain& engine) {
     std::printf("%-38s %9.1f\n", "settings report written", MedianOf(settings));
 }
 
+// The test wizard on ⑤ over the demo's whole-market test: from the press of 执行 to 评测结果
+// shown, each time over the runs.
+void BenchWizard(CExchCalcMain& demo) {
+    CSheetExchMain sheet(nullptr);
+    ExchSettings& s = sheet.GetEngine()->Settings();
+    const ExchSettings& d = demo.Settings();
+    s.formula.CopyFrom(d.formula);
+    s.buy.CopyFrom(d.buy);
+    s.close.CopyFrom(d.close);
+    s.model.CopyFrom(d.model);
+    s.optimize.Free();
+    if (!sheet.Create(CSheetExchMain::kTemplate, nullptr)) {
+        std::printf("the wizard could not be made\n");
+        return;
+    }
+    sheet.ShowWindow(SW_SHOW);
+    if (sheet.OnStepClicked(4) != 0) {
+        std::printf("the wizard did not go to its last step\n");
+        return;
+    }
+    const HWND window = sheet.GetSafeHwnd();
+    std::vector<double> shown;
+    for (int r = 0; r < kRuns; ++r) {
+        if (CDlgSingleExchCalcResult* result = sheet.GetResultDialog()) result->ShowWindow(SW_HIDE);
+        const auto start = Clock::now();
+        ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(CSheetExchMain::kExecuteId, BN_CLICKED), 0);
+        MSG msg;
+        for (;;) {
+            CDlgSingleExchCalcResult* result = sheet.GetResultDialog();
+            if (result != nullptr && ::IsWindowVisible(result->GetSafeHwnd())) break;
+            if (MsSince(start) > 60000) {
+                std::printf("no result after 60 s\n");
+                return;
+            }
+            if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+                continue;
+            }
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        // The first paint of the dialog is part of what the user waits for.
+        ::RedrawWindow(sheet.GetResultDialog()->GetSafeHwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        shown.push_back(MsSince(start));
+        while (sheet.GetEngine()->IsWorkerAlive())
+            if (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+    }
+    std::printf("%-38s %9.1f   %6.0f ms  (%zu securities)\n", "执行 to 评测结果 shown", MedianOf(shown), 500.0,
+                s.model.m_stocks.size());
+    sheet.DestroyWindow();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const bool report = argc > 1 && std::strcmp(argv[1], "report") == 0;
+    const bool wizard = argc > 1 && std::strcmp(argv[1], "wizard") == 0;
     DemoTest demo;
     if (!demo.Prepare()) return 1;
     CExchCalcMain& engine = demo.Engine();
@@ -134,6 +188,11 @@ int main(int argc, char** argv) {
     if (report) {
         s.model.m_singleStock = 0;
         BenchReport(engine);
+        return 0;
+    }
+    if (wizard) {
+        s.model.m_singleStock = 0;
+        BenchWizard(engine);
         return 0;
     }
     s.model.m_singleStock = 0;

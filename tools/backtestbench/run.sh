@@ -2,7 +2,7 @@
 # Builds the back-test benchmark without the test build's traps (build/bench/) and runs it under
 # Wine: the two-average trading system over the demo market in both capital models and its 5 x 5
 # optimisation (see tools/README.md); "run.sh report" times the result dialog over the
-# whole-market result instead.
+# whole-market result instead, "run.sh wizard" the test wizard on ⑤ from 执行 to 评测结果 shown.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$root/build/bench"

@@ -22,6 +22,9 @@
 //                                        with KDJ (made visible), written as "x y" into
 //                                        shotkeys-point.txt beside shotkeys.exe, for xdotool
 //   shotkeys.exe window 公式管理 expand 回收站   that item expanded and its last child shown
+//   shotkeys.exe window 系统评测-选择方法 choose 均线交叉   that item selected, as a click selects it
+//   shotkeys.exe wizardcode 600000          the shown keyboard wizard's edit given that code and,
+//                                        once its list's first row is that security, Enter
 //   shotkeys.exe window 提示： command 6       WM_COMMAND 6 (IDYES) posted to that dialog
 //   shotkeys.exe window 添加到板块... type 600000   the text typed over that dialog (its focused
 //                                        control, else the dialog): the first character opens
@@ -556,7 +559,7 @@ int OnDialog(HWND hMain, int argc, char** argv)
         DWORD_PTR result = 0;
         return ::SendMessageTimeoutA(hControl, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[5]), SMTO_ABORTIFHUNG, 5000, &result) != 0 ? 0 : 2;
     }
-    if (std::strcmp(argv[3], "point") == 0 || std::strcmp(argv[3], "expand") == 0) {
+    if (std::strcmp(argv[3], "point") == 0 || std::strcmp(argv[3], "expand") == 0 || std::strcmp(argv[3], "choose") == 0) {
         HWND hTree = NULL;
         ::EnumChildWindows(dialog.found, FindShownTree, reinterpret_cast<LPARAM>(&hTree));
         if (hTree == NULL)
@@ -568,6 +571,11 @@ int OnDialog(HWND hMain, int argc, char** argv)
         if (std::strcmp(argv[3], "point") == 0) {
             POINT at = {};
             return ItemPoint(hTree, item, &at) && WritePoint(at) ? 0 : 2;
+        }
+        if (std::strcmp(argv[3], "choose") == 0) {
+            // Selected as a click selects it: the tree tells its owner.
+            SendTimed(hTree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+            return SendTimed(hTree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)) != 0 ? 0 : 2;
         }
         SendTimed(hTree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
         HTREEITEM last = NULL;
@@ -686,6 +694,27 @@ int Run(int argc, char** argv)
     }
     if (std::strcmp(argv[1], "window") == 0)
         return OnDialog(hMain, argc, argv);
+    if (std::strcmp(argv[1], "wizardcode") == 0 && argc >= 3) {
+        // The shown keyboard wizard given the code in its edit, as typing fills it, and Enter
+        // once its list's first row is that security.
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(hMain, &process);
+        CaptionSearch wizard{process, nullptr, NULL};
+        for (int i = 0; i < 100 && wizard.found == NULL; ++i, ::Sleep(100))
+            ::EnumWindows(FindShownWizard, reinterpret_cast<LPARAM>(&wizard));
+        if (wizard.found == NULL)
+            return 2;
+        const HWND edit = ::GetDlgItem(wizard.found, 102);
+        DWORD_PTR result = 0;
+        ::SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[2]), SMTO_ABORTIFHUNG, 5000, &result);
+        if (!WizardHolds(hMain, argv[2])) {
+            // Escape puts it away, so that it does not stand over the window it was asked for.
+            ::PostMessageA(wizard.found, WM_KEYDOWN, VK_ESCAPE, 1);
+            return 3;
+        }
+        ::PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
+        return 0;
+    }
     HWND hFrame = ActivePageFrame(hMain);
     if (hFrame == NULL)
         return 2;

@@ -8,7 +8,6 @@
 #include "formulaui/backtest/DlgSingleExchCalcResult.h"
 #include "formulaui/backtest/ExchResultFile.h"
 #include "formulaui/backtest/ExchRunWide.h"
-#include "formulaui/backtest/ExchTestRun.h"
 #include "formulaui/backtest/ExchRunResult.h"
 #include "formulaui/backtest/ExchStockTradesList.h"
 #include "formulaui/backtest/tests/ReportFixture.h"
@@ -229,82 +228,3 @@ TEST(ResultDialogWithoutEngine, SetupAnswersMinusOne) {
 }
 
 }  // namespace
-
-namespace {
-
-// The tool request's run: the saved settings tested, 评测结果 shown, 关闭窗口 ends the request.
-struct RoadWatch {
-    CExchTestRun* run = nullptr;
-    std::string caption;
-    std::vector<std::string> boxes;
-    HWND answered = nullptr;
-};
-RoadWatch* g_road = nullptr;
-
-void CALLBACK WatchRoad(HWND, UINT, UINT_PTR, DWORD) {
-    if (g_road == nullptr) return;
-    // A message box without an owner is answered here: it need not become active.
-    if (const HWND box = ::FindWindowA("#32770", "评测系统提示"); box != nullptr && box != g_road->answered) {
-        char text[128] = {};
-        ::GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-        g_road->boxes.push_back(text);
-        g_road->answered = box;
-        ::PostMessageA(box, WM_COMMAND, IDOK, 0);
-    }
-    if (g_road->run->GetResultDialog() == nullptr) return;
-    const HWND dialog = g_road->run->GetResultDialog()->GetSafeHwnd();
-    if (!::IsWindowVisible(dialog) || !g_road->caption.empty()) return;
-    char text[128] = {};
-    ::GetWindowTextA(dialog, text, sizeof text);
-    g_road->caption = text;
-    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(CDlgSingleExchCalcResult::kClose, BN_CLICKED), 0);
-}
-
-LRESULT CALLBACK AnswerRoadBoxes(int code, WPARAM wParam, LPARAM lParam) {
-    const auto window = reinterpret_cast<HWND>(wParam);
-    char name[16] = {};
-    if (code == HCBT_ACTIVATE && g_road != nullptr && window != g_road->answered && ::GetClassNameA(window, name, sizeof name) &&
-        std::string(name) == "#32770" && ::GetDlgItem(window, 0xFFFF) != NULL) {
-        char text[128] = {};
-        ::GetDlgItemTextA(window, 0xFFFF, text, sizeof text);
-        g_road->boxes.push_back(text);
-        g_road->answered = window;
-        ::PostMessageA(window, WM_COMMAND, IDOK, 0);
-    }
-    return ::CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-}  // namespace
-
-TEST(ExchTestRunRoad, TheSavedSettingsRunAndTheResultWindowEndsTheRequest) {
-    EngineFixture fx;
-    fx.AddStock("600000", "演示银行", 100, {0, 15}, {10, 25});
-    GetExchRunWide().testStartDate = 20200102;
-    GetExchRunWide().testEndDate = 20200301;
-    RoadWatch watch;
-    g_road = &watch;
-    const HHOOK hook = ::SetWindowsHookExA(WH_CBT, &AnswerRoadBoxes, nullptr, ::GetCurrentThreadId());
-    {
-        CExchTestRun run(nullptr);
-        watch.run = &run;
-        ExchSettings& s = run.GetEngine()->Settings();
-        s.formula.CopyFrom(fx.engine->Settings().formula);
-        s.buy.CopyFrom(fx.engine->Settings().buy);
-        s.close.CopyFrom(fx.engine->Settings().close);
-        s.model.CopyFrom(fx.engine->Settings().model);
-        s.optimize.Free();
-        const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, &WatchRoad);
-        EXPECT_EQ(run.Run(), 0);
-        ::KillTimer(nullptr, timer);
-        EXPECT_EQ(watch.caption, "交易系统-均线(5,20)-评测结果");
-        EXPECT_EQ(run.GetEngine()->GetRunStatistics(-1)->m_whole.tradeCount, 2);
-        EXPECT_TRUE(watch.boxes.empty());
-        // Without a formula the run fails and says so.
-        run.GetEngine()->SetFormula(nullptr);
-        EXPECT_EQ(run.Run(), kExchErrorNoFormula);
-        EXPECT_EQ(watch.boxes, (std::vector<std::string>{"计算失败:没有用于计算的数据!"}));
-        ResetRunWide();
-    }
-    ::UnhookWindowsHookEx(hook);
-    g_road = nullptr;
-}
