@@ -129,18 +129,18 @@ long RowIndex(const CHtmlDomNode& row)
     return -1;
 }
 
-long ColSpan(const CHtmlDomNode& cell) { return Span(cell, L"colSpan"); }
+long ColSpan(const CHtmlDomNode& cell) { return Span(cell, L"colspan"); }
 
-long RowSpan(const CHtmlDomNode& cell) { return Span(cell, L"rowSpan"); }
+long RowSpan(const CHtmlDomNode& cell) { return Span(cell, L"rowspan"); }
 
 bool SetColSpan(CHtmlDomNode& cell, long span)
 {
     if (span < 1 || span > kMaxSpan)
         return false;
     if (span == 1)
-        cell.RemoveAttribute(L"colSpan");
+        cell.RemoveAttribute(L"colspan");
     else
-        cell.SetAttribute(L"colSpan", std::to_wstring(span));
+        cell.SetAttribute(L"colspan", std::to_wstring(span));
     return true;
 }
 

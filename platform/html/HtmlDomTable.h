@@ -22,7 +22,7 @@ bool DeleteCell(CHtmlDomNode& row, long index);
 long RowIndex(const CHtmlDomNode& row);
 // The TABLE a row belongs to, nullptr when none.
 CHtmlDomNode* TableOfRow(const CHtmlDomNode& row);
-// colSpan and rowSpan: a missing, unreadable or zero value is 1; values are clamped to 1..1000.
+// colspan and rowspan (names lower case, as the parser stores them): a missing, unreadable or zero value is 1; values are clamped to 1..1000.
 long ColSpan(const CHtmlDomNode& cell);
 long RowSpan(const CHtmlDomNode& cell);
 // Refuses a span outside 1..1000.

@@ -8,7 +8,7 @@ const char* const kNames[] = {"color", "size", "width"};
 BOOL CHtmlHorzRuleRef::GetShade() const
 {
     std::wstring value;
-    return m_pHRule != nullptr && !m_pHRule->GetAttribute(L"noShade", value);
+    return m_pHRule != nullptr && !m_pHRule->GetAttribute(L"noshade", value);
 }
 
 BOOL CHtmlHorzRuleRef::SetShade(BOOL bShade)
@@ -16,9 +16,9 @@ BOOL CHtmlHorzRuleRef::SetShade(BOOL bShade)
     if (m_pHRule == nullptr)
         return FALSE;
     if (bShade)
-        m_pHRule->RemoveAttribute(L"noShade");
+        m_pHRule->RemoveAttribute(L"noshade");
     else
-        m_pHRule->SetAttribute(L"noShade", L"");
+        m_pHRule->SetAttribute(L"noshade", L"");
     return TRUE;
 }
 

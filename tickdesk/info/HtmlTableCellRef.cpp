@@ -25,7 +25,7 @@ CHtmlTableCellRef::~CHtmlTableCellRef() { Assign(m_pCell, static_cast<CHtmlDomNo
 void CHtmlTableCellRef::SetBgColor(LPCSTR lpszColor)
 {
     if (m_pCell != nullptr)
-        m_pCell->SetAttribute(L"bgColor", HtmlTextToWide(lpszColor));
+        m_pCell->SetAttribute(L"bgcolor", HtmlTextToWide(lpszColor));
 }
 
 int CHtmlTableCellRef::GetColSpan() const { return m_pCell != nullptr ? HtmlDomTable::ColSpan(*m_pCell) : 1; }

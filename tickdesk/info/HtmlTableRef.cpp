@@ -189,19 +189,19 @@ CString CHtmlTableRef::Attribute(LPCSTR lpszName, LPCSTR lpszWhenEmpty) const
     return value.IsEmpty() ? CString(lpszWhenEmpty) : value;
 }
 
-void CHtmlTableRef::SetBgColor(LPCSTR lpszColor) { SetAttribute("bgColor", lpszColor); }
-CString CHtmlTableRef::GetBgColor() const { return Attribute("bgColor", ""); }
-BOOL CHtmlTableRef::SetCellSpacing(LPCSTR lpszValue) { return SetAttribute("cellSpacing", lpszValue); }
-CString CHtmlTableRef::GetCellSpacing() const { return Attribute("cellSpacing", "2"); }
-BOOL CHtmlTableRef::SetCellPadding(LPCSTR lpszValue) { return SetAttribute("cellPadding", lpszValue); }
-CString CHtmlTableRef::GetCellPadding() const { return Attribute("cellPadding", "1"); }
+void CHtmlTableRef::SetBgColor(LPCSTR lpszColor) { SetAttribute("bgcolor", lpszColor); }
+CString CHtmlTableRef::GetBgColor() const { return Attribute("bgcolor", ""); }
+BOOL CHtmlTableRef::SetCellSpacing(LPCSTR lpszValue) { return SetAttribute("cellspacing", lpszValue); }
+CString CHtmlTableRef::GetCellSpacing() const { return Attribute("cellspacing", "2"); }
+BOOL CHtmlTableRef::SetCellPadding(LPCSTR lpszValue) { return SetAttribute("cellpadding", lpszValue); }
+CString CHtmlTableRef::GetCellPadding() const { return Attribute("cellpadding", "1"); }
 BOOL CHtmlTableRef::SetBorder(LPCSTR lpszValue) { return SetAttribute("border", lpszValue); }
 CString CHtmlTableRef::GetBorder() const { return Attribute("border", "0"); }
-BOOL CHtmlTableRef::SetBorderColor(LPCSTR lpszValue) { return SetAttribute("borderColor", lpszValue); }
+BOOL CHtmlTableRef::SetBorderColor(LPCSTR lpszValue) { return SetAttribute("bordercolor", lpszValue); }
 
 CString CHtmlTableRef::GetBorderColor() const
 {
-    CString color = Attribute("borderColor", "");
+    CString color = Attribute("bordercolor", "");
     color.MakeUpper();
     return color;
 }

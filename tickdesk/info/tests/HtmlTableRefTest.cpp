@@ -146,7 +146,7 @@ TEST_F(HtmlTableRefTest, SplitKeepsTheGridRectangular)
     Body("<TABLE><TR><TD colSpan=3>a</TD></TR><TR><TD>b</TD><TD>c</TD><TD>d</TD></TR></TABLE>");
     CHtmlTableCellRef(Nth(L"TD", 0)).Split();
     EXPECT_EQ(Spans(Table()), "1,2|1,1,1");
-    EXPECT_STREQ(Html(), "<TABLE><TBODY><TR><TD>a</TD><TD colSpan=2><P>&nbsp;</P></TD></TR>"
+    EXPECT_STREQ(Html(), "<TABLE><TBODY><TR><TD>a</TD><TD colspan=2><P>&nbsp;</P></TD></TR>"
                          "<TR><TD>b</TD><TD>c</TD><TD>d</TD></TR></TBODY></TABLE>");
 }
 
@@ -246,6 +246,235 @@ TEST_F(HtmlTableRefTest, AttributesAndOtherKinds)
     EXPECT_TRUE(img.SetSrc("d.png"));
     EXPECT_STREQ(img.GetHref(), "http://news.test/info/d.png");
     EXPECT_STREQ(CHtmlImageRef(Nth(L"P")).GetHref(), "");
+}
+
+TEST_F(HtmlTableRefTest, InsertTablePastesTheGridAtTheCaret)
+{
+    Body("<P>ab</P>");
+    CaretIn(Nth(L"P"));
+    EXPECT_FALSE(m_ref.InsertTable(0, 2));
+    EXPECT_FALSE(m_ref.InsertTable(2, 0));
+    EXPECT_FALSE(m_ref.InsertTable(20001, 1));
+    EXPECT_EQ(Nth(L"TABLE"), nullptr);
+    ASSERT_TRUE(m_ref.InsertTable(2, 2));
+    CHtmlTableRef t = Table();
+    ASSERT_TRUE(t.IsValid());
+    EXPECT_EQ(Spans(t), "1,1|1,1");
+    EXPECT_STREQ(t.GetBorder(), "1");
+    EXPECT_STREQ(t.GetCellPadding(), "3");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_STREQ(CHtmlTableCellRef(Nth(L"TD", i)).GetInnerHTML(), "<P>&nbsp;</P>");
+}
+
+TEST_F(HtmlTableRefTest, CurrentCellTellsWhyThereIsNone)
+{
+    CWnd parent;
+    parent.CreateEx(0, nullptr, "parent", WS_POPUP, 0, 0, 10, 10, NULL, NULL);
+    m_owner.parent = &parent;
+    Body("<P>out</P><TABLE><TR><TH>h</TH><TD><P><B>in</B></P></TD></TR></TABLE>");
+    CaretIn(Nth(L"B"));
+    CHtmlTableCellRef cell = m_ref.GetCurrentCell();
+    ASSERT_TRUE(cell.IsValid());
+    EXPECT_EQ(cell.GetNode(), Nth(L"TD"));
+    EXPECT_TRUE(g_errors.empty());
+
+    struct Case {
+        CHtmlDomNode* at;
+        bool control;
+        const char* message;
+    } const cases[] = {
+        {Nth(L"TH"), false, "Please set the cursor into a table cell!"},
+        {Nth(L"P"), false, "Please set the cursor into a table cell!"},
+        {Nth(L"TABLE"), true, "A selection spanning over multiple cells is not allowed."},
+    };
+    for (const Case& c : cases) {
+        g_errors.clear();
+        if (c.control)
+            m_doc->SetControlSelection({c.at});
+        else
+            CaretIn(c.at);
+        EXPECT_FALSE(m_ref.GetCurrentCell().IsValid());
+        ASSERT_EQ(g_errors.size(), 1u);
+        EXPECT_EQ(g_errors[0].second, c.message);
+        EXPECT_EQ(g_errors[0].first, parent.GetSafeHwnd());
+    }
+    // A selection from one cell into the next has the row as its element.
+    g_errors.clear();
+    m_doc->SetTextSelection(Nth(L"TH")->Child(0), 0, Nth(L"B")->Child(0), 1);
+    EXPECT_FALSE(m_ref.GetCurrentCell().IsValid());
+    ASSERT_EQ(g_errors.size(), 1u);
+    EXPECT_EQ(g_errors[0].second, "A selection spanning over multiple cells is not allowed.");
+    parent.DestroyWindow();
+}
+
+TEST_F(HtmlTableRefTest, RowAndColumnCommandsAroundTheCaret)
+{
+    Body("<TABLE><TR><TD>a</TD><TD colSpan=2>b</TD></TR><TR><TD>c</TD><TD>d</TD><TD>e</TD></TR></TABLE>");
+    CaretIn(Nth(L"TD", 1));  // "b", columns 1 and 2
+    m_ref.InsertTableRow(TRUE);
+    EXPECT_EQ(Spans(Table()), "1,2|1,1,1|1,1,1");
+    CaretIn(Nth(L"TD", 0));
+    m_ref.InsertTableRow(FALSE);
+    EXPECT_EQ(Spans(Table()), "1,1,1|1,2|1,1,1|1,1,1");
+    EXPECT_STREQ(CHtmlTableCellRef(Nth(L"TD", 0)).GetInnerHTML(), "<P>&nbsp;</P>");
+    EXPECT_EQ(CHtmlTableCellRef(Nth(L"TD", 3)).GetRowIndex(), 1);
+
+    Body("<TABLE><TR><TD>a</TD><TD colSpan=2>b</TD></TR><TR><TD>c</TD><TD>d</TD><TD>e</TD></TR></TABLE>");
+    CaretIn(Nth(L"TD", 1));
+    m_ref.InsertTableColumn(TRUE);  // after column 2
+    EXPECT_EQ(Spans(Table()), "1,2,1|1,1,1,1");
+    CaretIn(Nth(L"TD", 1));
+    m_ref.InsertTableColumn(FALSE);  // at column 1
+    EXPECT_EQ(Spans(Table()), "1,1,2,1|1,1,1,1,1");
+    EXPECT_TRUE(Rectangular(Table()));
+
+    g_errors.clear();
+    Body("<P>x</P>");
+    CaretIn(Nth(L"P"));
+    m_ref.InsertTableRow(TRUE);
+    m_ref.InsertTableColumn(TRUE);
+    EXPECT_EQ(g_errors.size(), 2u);
+    EXPECT_STREQ(Html(), "<P>x</P>");
+}
+
+TEST_F(HtmlTableRefTest, DeletingRowsAndColumns)
+{
+    Body("<P>x</P><TABLE><TR><TD>a</TD></TR></TABLE>");
+    EXPECT_TRUE(Table().DeleteRow(0));
+    EXPECT_STREQ(Html(), "<P>x</P>");
+    Body("<P>x</P><TABLE><TR><TD>a</TD></TR><TR><TD>b</TD></TR></TABLE>");
+    EXPECT_TRUE(Table().DeleteColumn(0));
+    EXPECT_STREQ(Html(), "<P>x</P>");
+
+    Body("<TABLE><TR><TD colSpan=2>a</TD><TD>b</TD></TR></TABLE>");
+    EXPECT_TRUE(Table().GetRow(0).DeleteColumn(1));
+    EXPECT_EQ(Spans(Table()), "1,1");
+    Body("<TABLE><TR><TD colSpan=2>a</TD><TD>b</TD></TR></TABLE>");
+    EXPECT_TRUE(Table().GetRow(0).DeleteColumn(2));
+    EXPECT_STREQ(Html(), "<TABLE><TBODY><TR><TD colspan=2>a</TD></TR></TBODY></TABLE>");
+    EXPECT_FALSE(Table().GetRow(0).DeleteColumn(5));
+
+    // The only cell starting in column 1 goes with its row: column 1 is removed from the others.
+    Body("<TABLE><TR><TD colSpan=2>a</TD><TD>b</TD></TR><TR><TD>c</TD><TD>d</TD><TD>e</TD></TR></TABLE>");
+    EXPECT_TRUE(Table().DeleteRow(1));
+    EXPECT_EQ(Spans(Table()), "1,1");
+    EXPECT_FALSE(Table().DeleteRow(7));
+    EXPECT_EQ(Spans(Table()), "1,1");
+}
+
+TEST_F(HtmlTableRefTest, MergeWithRightJoinsTextsAndSpans)
+{
+    Body("<TABLE><TR><TD><P>a&nbsp;</P></TD><TD><P>&nbsp;b</P></TD><TD>c</TD></TR>"
+         "<TR><TD colSpan=2>d</TD><TD>e</TD></TR></TABLE>");
+    CHtmlTableCellRef first(Nth(L"TD", 0));
+    ASSERT_TRUE(first.MergeWithRight());
+    // Column 1 starts no cell any more and is removed: both rows are two single columns.
+    EXPECT_STREQ(Html(), "<TABLE><TBODY><TR><TD><P>a&nbsp;b</P></TD><TD>c</TD></TR>"
+                         "<TR><TD>d</TD><TD>e</TD></TR></TBODY></TABLE>");
+    EXPECT_FALSE(CHtmlTableCellRef(Nth(L"TD", 1)).MergeWithRight());
+
+    Body("<TABLE><TR><TD>a</TD><TD colSpan=2>b</TD></TR><TR><TD>c</TD><TD>d</TD><TD>e</TD></TR></TABLE>");
+    ASSERT_TRUE(CHtmlTableCellRef(Nth(L"TD", 0)).MergeWithRight());
+    EXPECT_EQ(Spans(Table()), "3|1,1,1");
+    EXPECT_STREQ(CHtmlTableCellRef(Nth(L"TD", 0)).GetInnerHTML(), "<P>a&nbsp;b</P>");
+}
+
+TEST_F(HtmlTableRefTest, StandardTableFormatCollapsesTheBorders)
+{
+    struct Case {
+        const char* html;
+        const char* tag;  // the opening tag afterwards
+    } const cases[] = {
+        {"<TABLE style=\"WIDTH: 100px\"><TR><TD><P>a</P></TD></TR></TABLE>",
+         "<TABLE style=\"WIDTH: 100px; border-collapse: collapse\" rules=all bgcolor=#FFFFFF bordercolor=#000000 "
+         "cellspacing=1 cellpadding=1 border=1><TBODY>"},
+        {"<TABLE><TR><TD><P>a</P></TD></TR></TABLE>", "<TABLE style=\"border-collapse: collapse\" rules=all"},
+        {"<TABLE style=\"border-collapse: separate; WIDTH: 5px\"><TR><TD><P>a</P></TD></TR></TABLE>",
+         "<TABLE style=\" border-collapse: collapse; WIDTH: 5px\" rules"},
+        {"<TABLE style=\"WIDTH: 5px; border-collapse: separate\"><TR><TD><P>a</P></TD></TR></TABLE>",
+         "<TABLE style=\"WIDTH: 5px; border-collapse: collapse\" rules"},
+    };
+    for (const Case& c : cases) {
+        Body(c.html);
+        // The style as the model writes it is first; the attributes follow.
+        ASSERT_TRUE(m_ref.ApplyStandardTableFormat(CHtmlElementRef(Nth(L"P")))) << c.html;
+        const CString outer = EscapedTextToText(Table().GetOuterHTML());
+        EXPECT_EQ(outer.Find(c.tag), 0) << outer;
+        CHtmlTableRef t = Table();
+        EXPECT_EQ(t.GetRules(), 0);
+        EXPECT_STREQ(t.GetAttribute("rules"), "all");
+        EXPECT_STREQ(t.GetBgColor(), "#FFFFFF");
+        EXPECT_STREQ(t.GetBorderColor(), "#000000");
+        EXPECT_STREQ(t.GetCellSpacing(), "1");
+        EXPECT_STREQ(t.GetCellPadding(), "1");
+        EXPECT_STREQ(t.GetBorder(), "1");
+        EXPECT_STREQ(CHtmlTableCellRef(Nth(L"TD")).GetInnerHTML(), "<P>a</P>");
+    }
+    Body("<P>x</P><TABLE><TR><TD>a</TD></TR></TABLE>");
+    const CString before = Html();
+    EXPECT_FALSE(m_ref.ApplyStandardTableFormat(CHtmlElementRef(Nth(L"P"))));
+    EXPECT_STREQ(Html(), before);
+}
+
+// Seeded tables of every shape through the wrappers and commands: nothing breaks, and a
+// command that answered TRUE on a plain grid leaves a plain grid.
+TEST_F(HtmlTableRefTest, RandomTablesThroughEveryCommand)
+{
+    SetHtmlErrorBoxHook([](HWND, LPCSTR) {});
+    std::mt19937 rng(190);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 300; ++round) {
+        CString html = "<TABLE>";
+        const int rows = 1 + pick(5);
+        const int columns = 1 + pick(5);
+        const bool ragged = pick(4) == 0;
+        for (int r = 0; r < rows; ++r) {
+            html += "<TR>";
+            int left = columns;
+            while (left > 0) {
+                int span = 1 + pick(left);
+                if (ragged && pick(3) == 0)
+                    span = pick(3) == 0 ? 0 : span + 1;
+                CString cell;
+                cell.Format("<TD colSpan=%d%s><P>c%d</P>%s</TD>", span, pick(12) == 0 ? " rowSpan=2" : "", pick(9),
+                            pick(15) == 0 ? "<TABLE><TR><TD>n</TD></TR></TABLE>" : "");
+                html += cell;
+                left -= span > 0 ? span : 1;
+                if (ragged && pick(4) == 0)
+                    break;
+            }
+            html += "</TR>";
+        }
+        html += "</TABLE>";
+        Body(html);
+        CHtmlTableRef t = Table();
+        ASSERT_TRUE(t.IsValid());
+        const bool plain = Rectangular(t);
+        const int action = pick(9);
+        const int r = pick(rows + 1);
+        const int c = pick(columns + 2);
+        CHtmlTableCellRef cell = t.GetCell(r, c, TRUE);
+        BOOL answered = FALSE;
+        switch (action) {
+        case 0: answered = t.DeleteRow(r); break;
+        case 1: answered = t.DeleteColumn(c); break;
+        case 2: answered = cell.IsValid() && cell.MergeWithRight(); break;
+        case 3: if (cell.IsValid()) cell.Split(); answered = cell.IsValid(); break;
+        case 4: answered = t.InsertColumn(c); break;
+        case 5: answered = t.InsertRow(r, -1).IsValid(); break;
+        case 6: answered = m_ref.ApplyStandardTableFormat(cell.IsValid() ? CHtmlElementRef(cell) : CHtmlElementRef(t)); break;
+        case 7: if (cell.IsValid()) { CaretIn(cell.GetNode()); m_ref.InsertTableRow(pick(2)); m_ref.InsertTableColumn(pick(2)); } break;
+        default: answered = t.RemoveCoveredColumns(TRUE); break;
+        }
+        CHtmlTableRef after = Table();
+        if (plain && answered && after.IsValid()) {
+            EXPECT_TRUE(Rectangular(after)) << round << " " << action << " " << static_cast<LPCSTR>(html);
+        }
+        // The document still writes and reads back the same.
+        const CString text = Html();
+        Body(text);
+        EXPECT_STREQ(Html(), text);
+    }
 }
 
 }  // namespace
