@@ -251,7 +251,7 @@ TEST_F(HtmlTableRefTest, AttributesAndOtherKinds)
 TEST_F(HtmlTableRefTest, InsertTablePastesTheGridAtTheCaret)
 {
     Body("<P>ab</P>");
-    CaretIn(Nth(L"P"));
+    m_doc->SetCaret(Nth(L"P")->Child(0), 1);
     EXPECT_FALSE(m_ref.InsertTable(0, 2));
     EXPECT_FALSE(m_ref.InsertTable(2, 0));
     EXPECT_FALSE(m_ref.InsertTable(20001, 1));
@@ -262,8 +262,14 @@ TEST_F(HtmlTableRefTest, InsertTablePastesTheGridAtTheCaret)
     EXPECT_EQ(Spans(t), "1,1|1,1");
     EXPECT_STREQ(t.GetBorder(), "1");
     EXPECT_STREQ(t.GetCellPadding(), "3");
-    for (int i = 0; i < 4; ++i)
-        EXPECT_STREQ(CHtmlTableCellRef(Nth(L"TD", i)).GetInnerHTML(), "<P>&nbsp;</P>");
+    // The paragraph is split around the table.
+    EXPECT_STREQ(Html(), "<P>a</P><TABLE border=1 cellpadding=3><TBODY><TR><TD><P>&nbsp;</P></TD><TD><P>&nbsp;</P></TD></TR>"
+                         "<TR><TD><P>&nbsp;</P></TD><TD><P>&nbsp;</P></TD></TR></TBODY></TABLE><P>b</P>");
+    // At a paragraph's start nothing is left before the table.
+    Body("<P>ab</P>");
+    CaretIn(Nth(L"P"));
+    ASSERT_TRUE(m_ref.InsertTable(1, 1));
+    EXPECT_STREQ(Html(), "<TABLE border=1 cellpadding=3><TBODY><TR><TD><P>&nbsp;</P></TD></TR></TBODY></TABLE><P>ab</P>");
 }
 
 TEST_F(HtmlTableRefTest, CurrentCellTellsWhyThereIsNone)
