@@ -7,6 +7,7 @@
 #include "platform/classlib/Wnd.h"
 #include "tickdesk/info/HtmlEditor.h"
 #include "tickdesk/info/HtmlTableCommands.h"
+#include "tickdesk/info/HtmlTextHelpers.h"
 #include <vector>
 #include "platform/html/HtmlDomDocument.h"
 
@@ -33,7 +34,7 @@ public:
 
     void ShowSource()
     {
-        CString text = editor->GetDocument().GetBody(FALSE).GetInnerHTML();
+        CString text = EscapedTextToText(editor->GetDocument().GetBody(FALSE).GetInnerHTML());
         text.Replace("<BR>", "\r\n<BR>");
         text.Replace("<P>", "\r\n<P>");
         text.TrimLeft("\r\n");
