@@ -805,30 +805,47 @@ void CHtmlCtrl::Layout()
             y = layoutParagraph(block.paragraph, kMargin, width, y);
             continue;
         }
+        // Columns are counted with the cells' spans; at most 64 are laid out.
+        constexpr size_t kMaxColumns = 64;
+        auto rowColumns = [](const HtmlRow& row) {
+            size_t n = 0;
+            for (const HtmlCell& cell : row.cells)
+                n += static_cast<size_t>(cell.span);
+            return n;
+        };
         size_t columns = 1;
         for (const HtmlRow& row : block.table.rows)
-            columns = std::max(columns, row.cells.size());
-        const int columnWidth = std::max(8, width / static_cast<int>(std::min<size_t>(columns, 64)));
+            columns = std::max(columns, std::min(rowColumns(row), kMaxColumns));
+        const int columnWidth = std::max(8, width / static_cast<int>(columns));
         for (const HtmlRow& row : block.table.rows) {
             const int rowTop = y;
             int rowBottom = rowTop + 2 * kCellPad + 16;
-            for (size_t c = 0; c < row.cells.size() && c < 64; ++c) {
-                const int cellLeft = kMargin + static_cast<int>(c) * columnWidth;
+            std::vector<std::pair<size_t, size_t>> placedCells;  // first column and span of each cell shown
+            size_t column = 0;
+            for (size_t c = 0; c < row.cells.size() && column < kMaxColumns; ++c) {
+                const size_t span = std::min(static_cast<size_t>(row.cells[c].span), kMaxColumns - column);
+                placedCells.emplace_back(column, span);
+                const int cellLeft = kMargin + static_cast<int>(column) * columnWidth;
+                const int cellWidth = static_cast<int>(span) * columnWidth;
+                column += span;
                 int cellY = rowTop + kCellPad;
                 for (const HtmlParagraph& para : row.cells[c].paragraphs) {
                     HtmlParagraph shown = para;
                     if (row.cells[c].header)
                         for (HtmlRun& run : shown.runs)
                             run.style |= kHtmlBold;
-                    cellY = layoutParagraph(shown, cellLeft + kCellPad, columnWidth - 2 * kCellPad, cellY) - 4;
+                    cellY = layoutParagraph(shown, cellLeft + kCellPad, cellWidth - 2 * kCellPad, cellY) - 4;
                 }
                 rowBottom = std::max(rowBottom, cellY + kCellPad);
             }
+            // Columns the row leaves empty are framed one by one.
+            for (; column < columns; ++column)
+                placedCells.emplace_back(column, 1);
             if (block.table.border > 0) {
-                for (size_t c = 0; c < columns && c < 64; ++c) {
+                for (const auto& [first, span] : placedCells) {
                     HtmlPlaced frame;
-                    const int left = kMargin + static_cast<int>(c) * columnWidth;
-                    frame.rect = CRect(left, rowTop, left + columnWidth + 1, rowBottom + 1);
+                    const int left = kMargin + static_cast<int>(first) * columnWidth;
+                    frame.rect = CRect(left, rowTop, left + static_cast<int>(span) * columnWidth + 1, rowBottom + 1);
                     frame.frame = true;
                     m_placed.push_back(frame);
                 }

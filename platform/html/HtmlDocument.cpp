@@ -525,6 +525,7 @@ void Parser::HandleTag(const Tag& tag)
                 table->rows.emplace_back();
             table->rows.back().cells.emplace_back();
             table->rows.back().cells.back().header = n == L"th";
+            table->rows.back().cells.back().span = std::clamp(_wtoi(tag.Attribute(L"colspan").c_str()), 1, 1000);
             ++m_cells;
             m_inCell = true;
         } else if (!open) {

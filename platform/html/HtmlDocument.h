@@ -33,6 +33,7 @@ struct HtmlParagraph {
 struct HtmlCell {
     std::vector<HtmlParagraph> paragraphs;
     bool header = false;
+    int span = 1;  // columns covered (colspan, 1 to 1000)
 };
 
 struct HtmlRow {

@@ -199,6 +199,22 @@ HtmlDomPoint CHtmlDomRange::DeleteContents()
     return m_start;
 }
 
+namespace {
+
+bool HoldsBlock(const std::vector<CHtmlDomNode*>& nodes)
+{
+    static const wchar_t* const kBlocks[] = {L"TABLE", L"P",  L"DIV", L"UL", L"OL", L"H1", L"H2", L"H3",
+                                             L"H4",    L"H5", L"H6",  L"PRE", L"BLOCKQUOTE"};
+    for (const CHtmlDomNode* n : nodes)
+        if (n->IsElement())
+            for (const wchar_t* b : kBlocks)
+                if (n->TagName() == b)
+                    return true;
+    return false;
+}
+
+}  // namespace
+
 bool CHtmlDomRange::PasteHTML(const std::wstring& html)
 {
     if (m_control)
@@ -234,6 +250,31 @@ bool CHtmlDomRange::PasteHTML(const std::wstring& html)
         ++depth;
     std::vector<CHtmlDomNode*> nodes =
         CHtmlDomParser::ParseFragment(html.data(), html.size(), parent->IsElement() ? parent->TagName() : L"BODY", depth);
+    if (parent->IsElement() && parent->TagName() == L"P" && parent->Parent() != nullptr && HoldsBlock(nodes)) {
+        // A block cannot stand in a paragraph: the paragraph is split around the paste, as the
+        // engine does; an empty first half goes, the second half keeps the caret.
+        CHtmlDomNode* para = parent;
+        CHtmlDomNode* rest = CHtmlDomNode::CreateElement(L"P");
+        for (const auto& a : para->Attributes())
+            rest->SetAttribute(a.first, a.second);
+        while (para->ChildCount() > index)
+            rest->AppendChild(para->Child(index));
+        parent = para->Parent();
+        index = para->IndexInParent() + 1;
+        if (para->ChildCount() == 0) {
+            --index;
+            para->RemoveNode(true);
+        }
+        for (CHtmlDomNode* node : nodes) {
+            parent->InsertChild(index++, node);
+            node->Release();
+        }
+        parent->InsertChild(index, rest);
+        rest->Release();
+        m_start = m_end = {rest, 0};
+        m_document->SetCaret(rest, 0);
+        return true;
+    }
     for (CHtmlDomNode* node : nodes) {
         parent->InsertChild(index++, node);
         node->Release();

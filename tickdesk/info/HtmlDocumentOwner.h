@@ -3,10 +3,14 @@
 // filter runs and its owner hears when the page has settled.
 #pragma once
 
+class CWnd;
+
 class IHtmlDocumentOwner {
 public:
     virtual void SetLoadPending() = 0;
     virtual void StartReadyTimer() = 0;
+    // The window that owns the document commands' message boxes (may be null).
+    virtual CWnd* GetMessageParent() const = 0;
 
 protected:
     ~IHtmlDocumentOwner() = default;

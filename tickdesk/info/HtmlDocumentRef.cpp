@@ -2,6 +2,9 @@
 #include "platform/html/HtmlDomRange.h"
 #include "tickdesk/info/HtmlLoadStream.h"
 #include "tickdesk/info/HtmlTextHelpers.h"
+#include "platform/html/HtmlDocument.h"
+#include "platform/html/HtmlDomStyleSheet.h"
+#include "tickdesk/info/HtmlErrorBox.h"
 
 CHtmlDocumentRef::CHtmlDocumentRef(const CHtmlDocumentRef& other) : CHtmlNodeRef(other) { CopyParts(other); }
 
@@ -163,4 +166,126 @@ CString CHtmlDocumentRef::GetDocumentHTML() const
     if (!html.IsValid())
         return CString();
     return EscapedTextToText(html.GetOuterHTML());
+}
+
+CHtmlStyleSheetRef CHtmlDocumentRef::GetStyleSheet()
+{
+    if (m_pDoc2 == nullptr)
+        return CHtmlStyleSheetRef();
+    for (int attempt = 0;; ++attempt) {
+        for (const auto& sheet : CHtmlDomStyleSheet::SheetsOf(*m_pDoc2))
+            if (sheet->Href().empty())
+                return CHtmlStyleSheetRef(sheet.Get());
+        CHtmlElementRef head = GetHeadElement();
+        if (attempt == 2 || !head.IsValid())
+            return CHtmlStyleSheetRef();
+        head.CreateChild("STYLE");
+    }
+}
+
+BOOL CHtmlDocumentRef::SetStyleRule(LPCSTR lpszSelector, int nProperty, LPCSTR lpszValue)
+{
+    m_nBodyFontPx = -1;  // BODY's font size is computed again after a rule changes
+    CHtmlStyleSheetRef sheet = GetStyleSheet();
+    if (!sheet.IsValid())
+        return FALSE;
+    return sheet.SetRuleProperty(lpszSelector, nProperty, lpszValue);
+}
+
+CHtmlTableCellRef CHtmlDocumentRef::GetCurrentCell() const
+{
+    CWnd* parent = m_pEditor != nullptr ? m_pEditor->GetMessageParent() : nullptr;
+    CHtmlElementRef selected = GetSelectedElement(TRUE);
+    const CString tag = selected.GetTagName();
+    if (tag == "TR" || tag == "TBODY" || tag == "TABLE") {
+        ShowHtmlError(parent, "A selection spanning over multiple cells is not allowed.");
+        return CHtmlTableCellRef();
+    }
+    CHtmlTableCellRef cell(selected.FindAncestor("TD"));
+    if (!cell.IsValid())
+        ShowHtmlError(parent, "Please set the cursor into a table cell!");
+    return cell;
+}
+
+BOOL CHtmlDocumentRef::InsertTable(UINT nRows, UINT nColumns)
+{
+    if (nRows == 0 || nColumns == 0)
+        return FALSE;
+    // The model's cell bound: a bigger table is refused rather than built and cut.
+    if (static_cast<unsigned long long>(nRows) * nColumns > kHtmlMaxCells)
+        return FALSE;
+    CString html = "<TABLE border=1 cellpadding=3>";
+    for (UINT r = 0; r < nRows; ++r) {
+        html += "<TR>";
+        for (UINT c = 0; c < nColumns; ++c)
+            html += "<TD><P>&nbsp;</P></TD>";
+        html += "</TR>";
+    }
+    html += "</TABLE>";
+    return PasteHTML(html);
+}
+
+void CHtmlDocumentRef::InsertTableRow(BOOL bBelow)
+{
+    CHtmlTableCellRef cell = GetCurrentCell();
+    if (!cell.IsValid())
+        return;
+    CHtmlTableRef table = cell.GetTable();
+    const int row = cell.GetRowIndex();
+    table.InsertRow(bBelow ? row + 1 : row, -1);
+}
+
+void CHtmlDocumentRef::InsertTableColumn(BOOL bRight)
+{
+    CHtmlTableCellRef cell = GetCurrentCell();
+    if (!cell.IsValid())
+        return;
+    const int column = cell.GetColumnIndex() + (bRight ? cell.GetColSpan() : 0);
+    cell.GetTable().InsertColumn(column);
+}
+
+BOOL CHtmlDocumentRef::ApplyStandardTableFormat(const CHtmlElementRef& element)
+{
+    CHtmlTableRef table(element.FindAncestor("TABLE"));
+    if (!table.IsValid())
+        return FALSE;
+    table.SetRules(0);
+    table.SetBgColor("#FFFFFF");
+    table.SetBorderColor("#000000");
+    table.SetCellSpacing("1");
+    table.SetCellPadding("1");
+    table.SetBorder("1");
+
+    CString outer = table.GetOuterHTML();
+    TextRangeSpec tag;
+    tag.startToken = "<TABLE";
+    tag.endToken = ">";
+    tag.searchPos = 0;
+    tag.mode = (2 << 16) | 1;
+    CString attributes;
+    if (!TextRangeFind(outer, tag, attributes, TRUE) || tag.foundStart < 0 || tag.foundEnd < tag.foundStart)
+        return FALSE;
+    // The search hands its text lower case: the tag's own text is taken from the outer HTML.
+    const int attrStart = tag.foundStart;  // just after "<TABLE"
+    attributes = outer.Mid(attrStart, tag.foundEnd - attrStart);
+    const int open = attributes.Find('"');
+    const int close = open >= 0 ? attributes.Find('"', open + 1) : -1;
+    if (open >= 0 && close > open) {
+        const CString value = attributes.Mid(open + 1, close - open - 1);
+        CString changed = value;
+        const int at = value.Find("border-collapse");
+        if (at >= 0) {
+            const int semi = value.Find(';', at);
+            if (semi >= 0)
+                changed = value.Left(at) + " border-collapse: collapse;" + value.Mid(semi + 1);
+            else
+                changed = value.Left(at) + "border-collapse: collapse";
+        } else {
+            changed = value + "; border-collapse: collapse";
+        }
+        outer = outer.Left(attrStart + open + 1) + changed + outer.Mid(attrStart + close);
+    } else {
+        outer.Insert(attrStart, " style=\"border-collapse: collapse\"");
+    }
+    return table.SetOuterHTML(outer);  // 7-bit text: the references come back as characters
 }

@@ -5,6 +5,8 @@
 #include "platform/html/HtmlDomDocument.h"
 #include "tickdesk/info/HtmlDocumentOwner.h"
 #include "tickdesk/info/HtmlElementRef.h"
+#include "tickdesk/info/HtmlStyleRef.h"
+#include "tickdesk/info/HtmlTableRef.h"
 
 class CHtmlDocumentRef : public CHtmlNodeRef {
 public:
@@ -32,6 +34,18 @@ public:
     CHtmlElementRef GetHeadElement() const { return FirstElement("HEAD"); }
     CHtmlElementRef GetBody(BOOL bCreate);
     CString GetDocumentHTML() const;
+
+    // The first sheet without href; without one a STYLE is added to HEAD (twice at most).
+    CHtmlStyleSheetRef GetStyleSheet();
+    BOOL SetStyleRule(LPCSTR lpszSelector, int nProperty, LPCSTR lpszValue);
+
+    // The TD holding the caret; empty (after the message) when there is none.
+    CHtmlTableCellRef GetCurrentCell() const;
+    BOOL InsertTable(UINT nRows, UINT nColumns);
+    void InsertTableRow(BOOL bBelow);
+    void InsertTableColumn(BOOL bRight);
+    // Rules, colours, spacing and collapsed borders for the TABLE holding the element.
+    BOOL ApplyStandardTableFormat(const CHtmlElementRef& element);
 
     IHtmlDocumentOwner* GetOwner() const { return m_pEditor; }
     int GetBodyFontPx() const { return m_nBodyFontPx; }

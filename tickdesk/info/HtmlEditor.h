@@ -42,6 +42,7 @@ public:
     // IHtmlDocumentOwner
     void SetLoadPending() override { m_bLoadPending = TRUE; }
     void StartReadyTimer() override;
+    CWnd* GetMessageParent() const override { return m_pParent; }
 
     // The document's command target (the command ids of the engine's group).
     // 16 (cut) puts the selection on the clipboard as "HTML Format" and CF_TEXT first.

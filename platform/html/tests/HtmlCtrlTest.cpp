@@ -298,6 +298,23 @@ TEST_F(HtmlCtrlTest, LargerTextSizesMakeTheFirstLineTaller)
     EXPECT_EQ(ctrl.GetZoom(), 4);
 }
 
+TEST_F(HtmlCtrlTest, SpanningCellsAreFramedAcrossTheirColumns)
+{
+    Write(folder + "c.htm", "<table border=1><tr><td colspan=2>a</td><td>b</td></tr><tr><td>c</td></tr></table>");
+    ASSERT_TRUE(ctrl.Navigate((folder + "c.htm").c_str()));
+    std::vector<CRect> frames;
+    for (const HtmlPlaced& placed : ctrl.GetLayout())
+        if (placed.frame)
+            frames.push_back(placed.rect);
+    // Row 0: the spanning cell and one; row 1: its cell and two empty columns.
+    ASSERT_EQ(frames.size(), 5u);
+    const int column = frames[1].Width() - 1;
+    EXPECT_EQ(frames[0].Width() - 1, 2 * column);
+    EXPECT_EQ(frames[1].left, frames[0].right - 1);
+    EXPECT_EQ(frames[2].Width() - 1, column);
+    EXPECT_EQ(frames[4].right, frames[1].right);
+}
+
 TEST_F(HtmlCtrlTest, SaveAsWritesThePagesBytes)
 {
     const std::string bytes = "<title>页C</title><p>C &amp; D\r\n";

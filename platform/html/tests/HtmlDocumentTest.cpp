@@ -47,6 +47,13 @@ TEST(HtmlDocumentTest, TablesHoldRowsOfCells)
     ASSERT_EQ(table.rows.size(), 2u);
     ASSERT_EQ(table.rows[1].cells.size(), 2u);
     EXPECT_TRUE(table.rows[0].cells[0].header);
+    EXPECT_EQ(table.rows[0].cells[0].span, 1);
+    CHtmlDocument spans;
+    spans.Parse(L"<table><tr><td colspan=3>a</td><td colspan=0>b</td><td colspan=99999>c</td></tr></table>");
+    const HtmlRow& row = spans.blocks.at(0).table.rows.at(0);
+    EXPECT_EQ(row.cells.at(0).span, 3);
+    EXPECT_EQ(row.cells.at(1).span, 1);
+    EXPECT_EQ(row.cells.at(2).span, 1000);
     EXPECT_EQ(doc.PlainText(), L"前\n代码|名称\n600000|浦发 内\n后\n");
 }
 

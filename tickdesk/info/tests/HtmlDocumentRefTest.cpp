@@ -14,6 +14,7 @@ class RecordingOwner : public IHtmlDocumentOwner {
 public:
     void SetLoadPending() override { ++pending; }
     void StartReadyTimer() override { ++timers; }
+    CWnd* GetMessageParent() const override { return nullptr; }
     int pending = 0;
     int timers = 0;
 };

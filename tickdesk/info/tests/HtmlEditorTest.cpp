@@ -8,6 +8,8 @@
 #include "platform/html/HtmlDomDocument.h"
 #include "tickdesk/info/HtmlAddressDlg.h"
 #include "tickdesk/info/HtmlEditor.h"
+#include "tickdesk/info/HtmlErrorBox.h"
+#include "tickdesk/info/HtmlTableCommands.h"
 #include "tickdesk/info/HtmlTextHelpers.h"
 
 namespace {
@@ -491,6 +493,66 @@ TEST_F(HtmlEditorTest, RandomKeysAndClicksKeepTheTreeAndUndoToTheStart)
             e->ExecCommand(43);
         ASSERT_EQ(doc->DocumentElement()->OuterHTML(), start) << round;
     }
+    doc->Release();
+}
+
+std::vector<std::pair<HWND, std::string>> g_boxes;
+
+// The tool bar's table commands on the editor's own document, the caret set as a click would.
+TEST_F(HtmlEditorTest, TableCommandsOnTheCaretCellWithMessagesOwnedByTheParent)
+{
+    CountingEditor* e = MakeReady();
+    ASSERT_NE(e, nullptr);
+    g_boxes.clear();
+    SetHtmlErrorBoxHook([](HWND owner, LPCSTR text) { g_boxes.emplace_back(owner, text); });
+    CHtmlDocumentRef& ref = e->GetDocument();
+    CHtmlDomDocument* doc = e->GetHtmlDocument();
+    auto cell = [&](size_t n) {
+        std::vector<CHtmlDomNode*> tds;
+        doc->CollectElements(L"TD", tds);
+        return n < tds.size() ? tds[n] : nullptr;
+    };
+    auto caretIn = [&](CHtmlDomNode* n) {
+        while (n->ChildCount() > 0)
+            n = n->Child(0);
+        doc->SetCaret(n, 0);
+    };
+    ref.GetBody(FALSE).SetInnerHTML("<P>note</P>");
+    doc->SetCaret(doc->Body()->Child(0)->Child(0), 4);
+    ASSERT_TRUE(ref.InsertTable(2, 2));
+    EXPECT_NE(Body(*e).Find("<TABLE border=1 cellpadding=3><TBODY><TR><TD><P>&nbsp;</P></TD><TD><P>&nbsp;</P></TD></TR>"
+                            "<TR><TD><P>&nbsp;</P></TD><TD><P>&nbsp;</P></TD></TR></TBODY></TABLE>"),
+              -1)
+        << static_cast<LPCSTR>(Body(*e));
+
+    caretIn(cell(0));
+    EXPECT_TRUE(RunHtmlTableCommand(ref, kHtmlCmdRowBelow));
+    caretIn(cell(0));
+    EXPECT_TRUE(RunHtmlTableCommand(ref, kHtmlCmdColumnRight));
+    CHtmlTableRef table = CHtmlTableCellRef(cell(0)).GetTable();
+    EXPECT_EQ(table.GetRowCount(), 3);
+    EXPECT_EQ(table.GetColumnCount(), 3);
+    caretIn(cell(0));
+    EXPECT_TRUE(RunHtmlTableCommand(ref, kHtmlCmdMergeRight));
+    EXPECT_EQ(CHtmlTableCellRef(cell(0)).GetColSpan(), 2);
+    caretIn(cell(1));
+    EXPECT_FALSE(RunHtmlTableCommand(ref, kHtmlCmdMergeRight));
+    caretIn(cell(2));
+    EXPECT_TRUE(RunHtmlTableCommand(ref, kHtmlCmdDeleteRow));
+    EXPECT_EQ(table.GetRowCount(), 2);
+    caretIn(cell(1));
+    EXPECT_TRUE(RunHtmlTableCommand(ref, kHtmlCmdDeleteColumn));
+    EXPECT_EQ(table.GetColumnCount(), 2);
+    EXPECT_TRUE(ref.ApplyStandardTableFormat(CHtmlTableCellRef(cell(0))));
+
+    caretIn(doc->Body()->Child(0));  // the note's paragraph, outside the table
+    EXPECT_FALSE(RunHtmlTableCommand(ref, kHtmlCmdDeleteRow));
+    ASSERT_EQ(g_boxes.size(), 2u);
+    EXPECT_EQ(g_boxes[0].second, "You can only combine cells which have a right neighbour.");
+    EXPECT_EQ(g_boxes[1].second, "Please set the cursor into a table cell!");
+    for (const auto& box : g_boxes)
+        EXPECT_EQ(box.first, m_parent.GetSafeHwnd());
+    SetHtmlErrorBoxHook(nullptr);
     doc->Release();
 }
 

@@ -1,14 +1,31 @@
 // The HTML editor for a person to look at, standing in for the publishing dialog: a window whose
 // placeholder is replaced by the editor, a note typed into it with one word made bold, and a
 // button that switches the editor to its source view. Beside the page stands the source the
-// source view would show, so the screenshot has both.
+// source view would show, so the screenshot has both. Below the page stand the table buttons of
+// the publishing dialog's tool bar; the note gets a table whose first two cells are merged.
 #include <windows.h>
 #include "platform/classlib/Wnd.h"
 #include "tickdesk/info/HtmlEditor.h"
+#include "tickdesk/info/HtmlTableCommands.h"
+#include "tickdesk/info/HtmlTextHelpers.h"
+#include <vector>
+#include "platform/html/HtmlDomDocument.h"
 
 namespace {
 
 constexpr UINT kSourceButton = 200;
+constexpr UINT kInsertTableButton = 201;
+constexpr UINT kStandardLookButton = 202;
+
+struct TableButton {
+    UINT id;
+    const char* text;
+};
+const TableButton kTableButtons[] = {
+    {kInsertTableButton, "表格"},        {kHtmlCmdRowAbove, "上插行"},    {kHtmlCmdRowBelow, "下插行"},
+    {kHtmlCmdColumnLeft, "左插列"},      {kHtmlCmdColumnRight, "右插列"}, {kHtmlCmdDeleteRow, "删行"},
+    {kHtmlCmdDeleteColumn, "删列"},      {kHtmlCmdMergeRight, "合并"},    {kStandardLookButton, "标准"},
+};
 
 class DemoWindow : public CWnd {
 public:
@@ -17,11 +34,24 @@ public:
 
     void ShowSource()
     {
-        CString text = editor->GetDocument().GetBody(FALSE).GetInnerHTML();
+        CString text = EscapedTextToText(editor->GetDocument().GetBody(FALSE).GetInnerHTML());
         text.Replace("<BR>", "\r\n<BR>");
         text.Replace("<P>", "\r\n<P>");
         text.TrimLeft("\r\n");
         ::SetWindowTextA(source, text);
+    }
+
+    void RunTableButton(UINT id)
+    {
+        CHtmlDocumentRef& doc = editor->GetDocument();
+        if (id == kInsertTableButton)
+            doc.InsertTable(2, 2);
+        else if (id == kStandardLookButton)
+            doc.ApplyStandardTableFormat(doc.GetCurrentCell());
+        else
+            RunHtmlTableCommand(doc, id);
+        ::InvalidateRect(editor->GetServerWnd().GetSafeHwnd(), nullptr, FALSE);
+        ShowSource();
     }
 
 protected:
@@ -29,6 +59,11 @@ protected:
     {
         if (message == WM_COMMAND && LOWORD(wParam) == kSourceButton && editor != nullptr) {
             editor->SetViewMode(!editor->IsSourceMode(), TRUE);
+            return 0;
+        }
+        if (message == WM_COMMAND && editor != nullptr && HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) > kSourceButton) {
+            RunTableButton(LOWORD(wParam));
+            ::SetFocus(editor->GetServerWnd().GetSafeHwnd());
             return 0;
         }
         if (message == kHtmlEditorNotify && wParam == kHtmlEditorUpdateUI && editor != nullptr && source != NULL)
@@ -57,8 +92,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
                   kSourceButton);
     HFONT font = ::CreateFontA(14, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
     button.SetFont(font);
+    int x = 116;
+    for (const TableButton& b : kTableButtons) {
+        HWND h = ::CreateWindowExA(0, "BUTTON", b.text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, x, 470, 54, 28,
+                                   frame.m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(b.id)), nullptr, nullptr);
+        ::SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        x += 56;
+    }
     frame.source = ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
-                                     WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY, 430, 10, 330, 488,
+                                     WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY, 430, 10, 330, 450,
                                      frame.m_hWnd, nullptr, nullptr, nullptr);
     ::SendMessageA(frame.source, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 
@@ -87,6 +129,23 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     editing->MoveRight(true);
     editor->ExecCommand(52);
     editing->End(false);
+    // A table after the note, as the buttons build it: two by two, its first two cells merged.
+    Type(server, L"\r");
+    frame.RunTableButton(kInsertTableButton);
+    CHtmlDomDocument* doc = editor->GetHtmlDocument();
+    std::vector<CHtmlDomNode*> cells;
+    doc->CollectElements(L"TD", cells);
+    const char* const texts[] = {"沪深300&nbsp;", "&nbsp;指数", "上涨", "1.25%"};
+    for (size_t i = 0; i < cells.size() && i < 4; ++i)
+        CHtmlTableCellRef(cells[i]).SetParagraphHTML(texts[i]);
+    CHtmlDomPtr<CHtmlDomNode> first(cells.empty() ? nullptr : cells[0]);
+    if (first)
+        doc->SetCaret(first->Child(0)->Child(0), 0);
+    frame.RunTableButton(kHtmlCmdMergeRight);
+    if (first)
+        doc->SetCaret(first->Child(0)->Child(0), 0);  // the merge rewrote the cell's text
+    frame.RunTableButton(kStandardLookButton);
+    doc->Release();
     ::InvalidateRect(server, nullptr, FALSE);
     frame.ShowSource();
     while (::GetMessageA(&msg, NULL, 0, 0) > 0 && ::IsWindow(frame.m_hWnd)) {
