@@ -68,6 +68,7 @@ public:
     int Done() const { return m_done; }
     int Expected() const { return m_expected; }
     uint32_t Requester() const { return m_requester; }
+    uint16_t Operation() const { return m_operation; }
     const std::vector<MarketType>& Markets() const { return m_markets; }
 
 private:

@@ -35,13 +35,16 @@ std::vector<StockKey> Securities(const StockKey& key)
 std::vector<uint8_t> BarsAnswer(uint32_t requester, const StockKey& key, uint16_t kind, const std::vector<uint8_t>& file,
                                 uint32_t first, uint32_t last)
 {
+    // A whole history replaces the client's file (sub-kind 1); a range of dates is merged into
+    // it (sub-kind 8), so the older bars stay.
+    const uint16_t subKind = first == 0xFFFFFFFFu && last == 0xFFFFFFFFu ? 1 : 8;
     std::vector<uint8_t> data;
     for (size_t at = 0; at + 40 <= file.size(); at += 40) {
         const uint32_t date = Read32(file.data() + at);
         if ((first == 0xFFFFFFFFu || date >= first) && (last == 0xFFFFFFFFu || date <= last))
             data.insert(data.end(), file.begin() + at, file.begin() + at + 40);
     }
-    std::vector<uint8_t> out = Header(requester, 1, 26 + data.size());
+    std::vector<uint8_t> out = Header(requester, subKind, 26 + data.size());
     std::memcpy(out.data() + 8, &key, sizeof key);
     Put16(out, 18, kind);
     Put32(out, 22, static_cast<uint32_t>(data.size()));

@@ -1,6 +1,7 @@
 // The answers to a download window's 0x0403 requests: the market list (operation 128), the
 // bars of every security of each market key and of each single key within the asked dates
-// (operation 1, one sub-kind 1 answer per security, then the 0x1000 end), and the deletion
+// (operation 1, one answer per security: sub-kind 1 for the whole history, 8 to be merged for
+// a range of dates; then the 0x1000 end), and the deletion
 // answers (operation 16; the loopback server keeps its data).
 #pragma once
 #include <cstddef>
