@@ -169,12 +169,13 @@ void CDataDownload::LoadServer()
     SecureZeroMemory(&m_site, sizeof(m_site));
     CommSiteSettings settings;
     SiteCommonInfo common = {};
-    settings.LoadCurrentSite(&m_site, m_nChannel, &common);
+    settings.LoadCurrentSite(&m_site, m_nChannel, &common, CommDataManager::CommIniPath());
     SecureZeroMemory(&common, sizeof(common));
 }
 
 void CDataDownload::Connect()
 {
+    m_bLoggedIn = false;
     CString caption;
     const CString host(m_site.host, static_cast<int>(strnlen(m_site.host, sizeof(m_site.host))));
     caption.Format("从 %s:%i 下载", host.GetString(), m_site.port);
@@ -204,6 +205,7 @@ int CDataDownload::OnQuoteNotify(WPARAM wParam, CommNotify* pNotify)
     case kCommConnecting: SetLine(kDownloadMessage, "正在尝试连接..."); return 0;
     case kCommConnectingNow: SetLine(kDownloadMessage, "正在连接..."); return 0;
     case kCommFailed:
+        if (mine) m_bLoggedIn = false;
         if (pNotify->size >= kCommNotifyTextSize && pNotify->data != nullptr &&
             *static_cast<const char*>(pNotify->data) != '\0')
             SetLine(kDownloadMessage, CString("服务器无权访问，原因：") + static_cast<const char*>(pNotify->data));
@@ -212,6 +214,7 @@ int CDataDownload::OnQuoteNotify(WPARAM wParam, CommNotify* pNotify)
         return 0;
     case kCommLoggedIn:
         if (!mine) return 0;
+        m_bLoggedIn = true;
         if (m_hRoot == NULL) {
             SetLine(kDownloadMessage, "请求可下载数据列表...");
             const std::vector<uint8_t> request = BuildListRequest(m_nRequester);
@@ -224,6 +227,9 @@ int CDataDownload::OnQuoteNotify(WPARAM wParam, CommNotify* pNotify)
     case kCommIdle:
         RunThreadIdle();
         return 1;
+    case kCommClosed:
+        if (mine) m_bLoggedIn = false;
+        return 0;
     default:
         return 0;
     }
@@ -235,11 +241,12 @@ void CDataDownload::OnReceived(CommNotify* pNotify)
     std::snprintf(text, sizeof(text), "%i / %i", pNotify->done, pNotify->total);
     SetLine(kDownloadCounter, text);
     if (pNotify->subKind != kCommComplete || pNotify->data == nullptr || pNotify->done != pNotify->total) return;
-    if (m_pForward != nullptr && m_pForward->AnyTargetConnected() &&
+    // With a forwarding window the data is for its targets: when none takes it the transfer stops.
+    if (m_pForward != nullptr &&
         m_pForward->ForwardToAll(static_cast<const uint8_t*>(pNotify->data), static_cast<size_t>(pNotify->done),
                                  m_session.Operation()) == 0) {
         // No target took it: the transfer stops here.
-        m_comm.CloseAllChannels();
+        m_comm.DisconnectAllChannels();
         Connect();
         m_session.Stop();
         SetDlgItemText(kDownloadStart, "&B开始");
@@ -301,11 +308,11 @@ void CDataDownload::OnStart()
     CString caption;
     GetDlgItemText(kDownloadStart, caption);
     if (caption == "&S终止") {
-        m_comm.CloseAllChannels();
-        Apply(m_session.Stop());
-        SetDlgItemText(kDownloadStart, "&B开始");
-        EnableControls();
+        m_comm.DisconnectAllChannels();
         Connect();
+        SetDlgItemText(kDownloadStart, "&B开始");
+        Apply(m_session.Stop());
+        EnableControls();
         return;
     }
     ::SendDlgItemMessageA(m_hWnd, kDownloadProgress, PBM_SETPOS, 0, 0);
@@ -318,7 +325,8 @@ void CDataDownload::OnStart()
     choice.last = PickerDay(kDownloadLast);
     CommConnection* own = m_comm.GetCommConnection(m_nChannel);
     choice.hasConnection = own != nullptr;
-    choice.connected = own != nullptr && m_comm.GetLiveConnection(m_nChannel) != nullptr;
+    // A request sent before the login is not answered: only a logged-in link counts.
+    choice.connected = own != nullptr && m_bLoggedIn && m_comm.GetLiveConnection(m_nChannel) != nullptr;
     choice.hasRoot = m_hRoot != NULL;
     for (HTREEITEM item = m_hRoot ? m_tree.GetChildItem(m_hRoot) : NULL; item; item = m_tree.GetNextSiblingItem(item))
         if (m_tree.GetCheck(item))
@@ -348,6 +356,10 @@ void CDataDownload::OnStart()
     own->SendData(start.packet.data(), static_cast<int>(start.packet.size()));
     SetDlgItemText(kDownloadStart, "&S终止");
     EnableControls();
+    if (m_pForward != nullptr && m_pForward->AnyTargetConnected()) {
+        SetLine(kDownloadMessage, "正在向远程服务器更新数据。");
+        SetLine(kDownloadCounter, "");
+    }
 }
 
 DownloadDay CDataDownload::PickerDay(UINT id)
@@ -414,7 +426,7 @@ DownloadFiling CDataDownload::Filing() const
 int CDataDownload::SendModify(int code, const StockKey& key, const BarRecord* bars, int count)
 {
     CommConnection* own = m_comm.GetCommConnection(m_nChannel);
-    if (own == nullptr || m_comm.GetLiveConnection(m_nChannel) == nullptr) {
+    if (own == nullptr || !m_bLoggedIn || m_comm.GetLiveConnection(m_nChannel) == nullptr) {
         SetWindowText("没有连接服务器，请关闭重新打开!");
         return 0;
     }
@@ -462,7 +474,7 @@ void CDataDownload::OnCommSettings()
 {
     // The main manager's settings belong to the application thread: its active page frame runs
     // them while this thread waits, then the server is read again.
-    m_comm.CloseAllChannels();
+    m_comm.DisconnectAllChannels();
     if (CZqChildFrame* frame = GetActiveChildFrame()) {
         const HWND target = frame->GetSafeHwnd();
         if (target != NULL) ::SendMessageA(target, WM_COMMAND, kFrameCommSettings, 0);
@@ -510,7 +522,7 @@ void CDataDownload::OnHideMain()
 void CDataDownload::OnReconnect()
 {
     ClearTree();
-    m_comm.CloseAllChannels();
+    m_comm.DisconnectAllChannels();
     Connect();
 }
 

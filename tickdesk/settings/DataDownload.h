@@ -116,6 +116,7 @@ private:
     CUpdatePanHouData* m_pBarEdit = nullptr;  // cleared by the window when it closes
     class CDataToSrv* m_pForward = nullptr;   // the same
     bool m_bFilingSet = false;
+    bool m_bLoggedIn = false;  // the channel's link logged in since the last connect
 };
 
 // Makes a download window on a thread of its own (command 30235 and "新建下载"); false when

@@ -133,7 +133,6 @@ int CDataToSrv::AddTargetFromSite(const ConnectInfo& site, uint32_t password)
     target->comm->AdoptCallingThread();
     target->comm->CreateMarketChannels(m_hWnd, CommDataMessage(), 1, 0, 1, 1, 1, 1, 0, nullptr);
     target->comm->SetTimersEnabled(false);
-    target->comm->CloseAllChannels();
     target->site = site;
     target->site.extraAddress = 0;  // the extra data stays with the settings reader
     target->password = password;
@@ -179,7 +178,7 @@ void CDataToSrv::ConnectTarget(int row)
 {
     if (row < 0 || row >= TargetCount()) return;
     ForwardTarget& target = *m_targets[row];
-    target.comm->CloseAllChannels();
+    target.comm->DisconnectAllChannels();
     LoginRecord login = {};
     std::memcpy(login.host, target.site.host, sizeof login.host);
     std::memcpy(login.userId, target.site.userId, sizeof login.userId);
@@ -192,7 +191,7 @@ void CDataToSrv::ConnectTarget(int row)
 void CDataToSrv::DisconnectTarget(int row)
 {
     if (row < 0 || row >= TargetCount()) return;
-    m_targets[row]->comm->CloseAllChannels();
+    m_targets[row]->comm->DisconnectAllChannels();
     m_list.SetItemText(row, kColumnState, "手动停止");
 }
 
@@ -368,7 +367,7 @@ void CDataToSrv::OnAdd()
     ForwardTarget candidate;
     CommSiteSettings settings;
     SiteCommonInfo common = {};
-    settings.LoadCurrentSite(&candidate.site, Channel(), &common);
+    settings.LoadCurrentSite(&candidate.site, Channel(), &common, CommDataManager::CommIniPath());
     SecureZeroMemory(&common, sizeof common);
     if (SameServer(candidate.site, m_source)) {
         Ask(this, "使用了和源相同地址,请重新设置...", MB_OK);

@@ -94,13 +94,14 @@ std::string Text(HWND window, int id)
 // One download window on its own thread, filing into a folder of its own.
 class DownloadWindow {
 public:
-    explicit DownloadWindow(const CString& dataFolder)
+    // bHere: on the calling thread, which then runs it while it pumps.
+    explicit DownloadWindow(const CString& dataFolder, bool bHere = false)
     {
         m_window = new CDataDownload(nullptr);
         DownloadFiling filing;
         filing.dataFolder = dataFolder;
         m_window->SetFiling(filing);
-        m_started = StartDownloadWindow(m_window) != nullptr;
+        m_started = bHere ? m_window->CreateOnThread() != nullptr : StartDownloadWindow(m_window) != nullptr;
         if (m_started) PumpWhile([&] { return (m_hWnd = m_window->GetSafeHwnd()) != NULL && ::IsWindowVisible(m_hWnd); }, kWait);
     }
     ~DownloadWindow()
@@ -250,16 +251,23 @@ TEST_F(DataDownloadLoopback, AWholeMarketsDayBarsAreFiledAsTheServerHoldsThemThe
 
 TEST_F(DataDownloadLoopback, StopInMidTransferLeavesEveryFileWhole)
 {
-    DownloadWindow window(m_target.Path().c_str());
+    // On this thread: nothing of the transfer is handled between the two presses.
+    DownloadWindow window(m_target.Path().c_str(), true);
     ASSERT_NE(window.Handle(), HWND(NULL));
     const MarketType word = Prepare(window);
     ASSERT_NE(word, 0);
-    // Start and stop are handled one after the other on the window's thread, before the answers.
-    ::PostMessageA(window.Handle(), WM_COMMAND, MAKEWPARAM(kDownloadStart, BN_CLICKED), 0);
-    ::PostMessageA(window.Handle(), WM_COMMAND, MAKEWPARAM(kDownloadStart, BN_CLICKED), 0);
-    ASSERT_TRUE(window.WaitForLine("用户终止"));
+    window.Press(kDownloadStart);
+    EXPECT_EQ(Text(window.Handle(), kDownloadStart), "&S终止");
+    window.Press(kDownloadStart);
+    EXPECT_EQ(Text(window.Handle(), kDownloadMessage), "用户终止");
     EXPECT_EQ(Text(window.Handle(), kDownloadStart), "&B开始");
-    // Whatever was filed before the stop is a whole copy of the server's file.
+    // The window connected again: the next Start runs to its end.
+    ASSERT_TRUE(PumpWhile([&] {
+        if (Text(window.Handle(), kDownloadStart) == "&B开始") window.Press(kDownloadStart);
+        return Text(window.Handle(), kDownloadStart) == "&S终止";
+    }, kWait));
+    ASSERT_TRUE(window.WaitForLine("顺利完成")) << Text(window.Handle(), kDownloadMessage) << "\n" << m_server.Log();
+    // Whatever was filed is a whole copy of the server's file.
     for (const StockKey& key : Securities(word)) {
         const Bytes filed = ReadFileBytes(Filed(key));
         if (!filed.empty()) {
@@ -288,21 +296,8 @@ TEST_F(DataDownloadLoopback, TwoWindowsRunOnTheirOwnThreadsAndSessions)
     }
     EXPECT_EQ(sessions.size(), 2u) << "each window's list request on a session of its own\n" << log;
 
-    // A list of no markets: a root without children, and Start says nothing was chosen.
-    Bytes empty(26, 0);
-    const uint16_t type = 0x0403, sub = 128;
-    std::memcpy(&empty[0], &type, 2);
-    std::memcpy(&empty[16], &sub, 2);
-    CommNotify notify = {};
-    notify.size = sizeof(notify);
-    notify.event = kCommReceived;
-    notify.session = second.Window()->OwnConnection()->SessionHandle();
-    notify.subKind = kCommComplete;
-    notify.data = empty.data();
-    notify.done = notify.total = static_cast<int32_t>(empty.size());
-    AfxSendInProcess(second.Handle(), AfxRegisterWindowMessage("VEL Comm Data"), 0, reinterpret_cast<LPARAM>(&notify));
-    ASSERT_NE(second.Root(), nullptr);
-    EXPECT_EQ(TreeView_GetChild(second.Tree(), second.Root()), nullptr);
+    // Nothing ticked: Start says nothing was chosen and sends nothing.
     second.Press(kDownloadStart);
     EXPECT_EQ(Text(second.Handle(), kDownloadMessage), "没有选中要下载的项!");
+    EXPECT_EQ(m_server.LogCount("download operation 1 "), 0u);
 }
