@@ -27,6 +27,7 @@
 #include "tickdesk/settings/DataToSrv.h"
 #include "tickdesk/settings/DownloadNoticeWindow.h"
 #include "tickdesk/settings/DownloadRequest.h"
+#include "tickdesk/settings/ServerDataFiles.h"
 #include "tickdesk/tools/ToolFrameServices.h"
 
 namespace {
@@ -240,6 +241,14 @@ void CDataDownload::OnReceived(CommNotify* pNotify)
     char text[64];
     std::snprintf(text, sizeof(text), "%i / %i", pNotify->done, pNotify->total);
     SetLine(kDownloadCounter, text);
+    if (m_session.Running() && m_session.Operation() == kOperationServerFiles && pNotify->data != nullptr &&
+        pNotify->done >= 2 && pNotify->total > 0) {
+        uint16_t type;
+        std::memcpy(&type, pNotify->data, 2);
+        if (type >= 0x0100 && type <= 0x8FFF)
+            ::SendDlgItemMessageA(m_hWnd, kDownloadProgress, PBM_SETPOS,
+                                  static_cast<WPARAM>(static_cast<int64_t>(pNotify->done) * 100 / pNotify->total), 0);
+    }
     if (pNotify->subKind != kCommComplete || pNotify->data == nullptr || pNotify->done != pNotify->total) return;
     // With a forwarding window the data is for its targets: when none takes it the transfer stops.
     if (m_pForward != nullptr &&
@@ -271,6 +280,10 @@ void CDataDownload::Apply(const DownloadStep& step)
     if (step.progress >= 0) ::SendDlgItemMessageA(m_hWnd, kDownloadProgress, PBM_SETPOS, step.progress, 0);
     if (step.noticeSet && !ShowDownloadNotice(this, step.notice)) SetLine(kDownloadMessage, step.notice);
     if (step.ended) {
+        if (m_session.Operation() == kOperationServerFiles && m_pForward == nullptr) {
+            const int installed = InstallReceivedServerFiles();
+            SetLine(kDownloadMessage, installed >= 1 ? "复制文件完成,顺利完成。" : "顺利完成");
+        }
         if (IsDlgButtonChecked(kDownloadAutoClose) == BST_CHECKED) {
             OnCancel();
             return;
@@ -332,9 +345,11 @@ void CDataDownload::OnStart()
         if (m_tree.GetCheck(item))
             if (auto* key = reinterpret_cast<StockKey*>(m_tree.GetItemData(item))) choice.checked.push_back(*key);
     choice.password = GetDlgItemInt(kDownloadPassword, nullptr, FALSE);
+    if (choice.code == 100 && choice.connected && !PrepareServerFiles()) return;
     const DownloadPathSettings paths = PathSettings();
     choice.skipToday = paths.noTodaySupplement != 0;
     choice.wantTicks = paths.tickData != 0;
+    choice.serverFiles = IsServerEdition() != 0;
     DownloadStart start = m_session.Start(choice, false);
     if (start.needsConfirm) {
         if (Ask(start.message, MB_YESNO | MB_DEFBUTTON2 | MB_ICONERROR) != IDYES) return;
@@ -494,6 +509,30 @@ void CDataDownload::OnPathSettings()
     SetPathSettings(settings);
     if (m_pForward != nullptr) m_pForward->DestroyWindow();
     if (settings.forward != 0) MakeForwardWindow();
+}
+
+bool CDataDownload::PrepareServerFiles()
+{
+    if (IsServerEdition() == 0) return false;
+    if (m_pForward == nullptr && PathSettings().todayFolder.IsEmpty()) OnPathSettings();
+    if (m_pForward != nullptr) {
+        if (m_pForward->AnyTargetConnected()) return true;
+        Ask("\"补数据到服务器\"没有连接！", MB_OK);
+        return false;
+    }
+    return !PathSettings().todayFolder.IsEmpty();
+}
+
+int CDataDownload::InstallReceivedServerFiles()
+{
+    const DownloadPathSettings paths = PathSettings();
+    ServerFileStatus status;
+    status.line = [this](const CString& text) { SetLine(kDownloadMessage, text); };
+    status.message = [this](const CString& text) { Ask(text, MB_OK); };
+    int installed = 0;
+    for (MarketType market : m_session.Markets())
+        installed += InstallServerFiles(m_filing.realTimeFolder, paths.todayFolder, market, paths.tickData != 0, status);
+    return installed;
 }
 
 void CDataDownload::MakeForwardWindow()

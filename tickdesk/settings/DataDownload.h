@@ -100,6 +100,10 @@ private:
     void LoadServer();
     DownloadFiling Filing() const;
     int Ask(LPCSTR text, UINT type);
+    // Code 100: the today-data folder or a connected forwarding window is needed first.
+    bool PrepareServerFiles();
+    // The received day files of every market asked for, into the today-data folder.
+    int InstallReceivedServerFiles();
 
     CCheckTreeCtrl m_tree;
     CommDataManager m_comm;

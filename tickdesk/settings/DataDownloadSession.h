@@ -26,6 +26,7 @@ struct DownloadChoice {
     uint32_t password = 0;           // edit 10363
     bool skipToday = true;
     bool wantTicks = false;
+    bool serverFiles = false;        // the server edition's day files may be asked for (code 100)
 };
 
 enum class DownloadFocus { None, Operation, FirstDate, Tree };

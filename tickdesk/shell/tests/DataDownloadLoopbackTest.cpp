@@ -21,7 +21,9 @@
 #include "shared/market/StockEntry.h"
 #include "shared/market/tests/CommTestSupport.h"
 #include "shared/market/tests/MarketTempFolder.h"
+#include "tickdesk/reports/ServerEdition.h"
 #include "tickdesk/settings/DataDownload.h"
+#include "tickdesk/settings/DataMaintainServices.h"
 #include "tickdesk/settings/DownloadAnswer.h"
 #include "tools/quoteserver/QuoteServer.h"
 
@@ -300,4 +302,37 @@ TEST_F(DataDownloadLoopback, TwoWindowsRunOnTheirOwnThreadsAndSessions)
     second.Press(kDownloadStart);
     EXPECT_EQ(Text(second.Handle(), kDownloadMessage), "没有选中要下载的项!");
     EXPECT_EQ(m_server.LogCount("download operation 1 "), 0u);
+}
+
+// The server edition's bar edit: the bar edit window's send asks first; No sends nothing, Yes
+// sends the edit request, which the server logs.
+TEST_F(DataDownloadLoopback, TheBarEditSendsOnlyAfterYes)
+{
+    const int edition = SetServerEditionForTests(1);
+    int answer = IDNO;
+    std::vector<std::string> asked;
+    DataMaintainServices boxes;
+    boxes.messageBox = [&](CWnd*, LPCSTR text, LPCSTR, UINT) {
+        asked.push_back(text);
+        return answer;
+    };
+    const DataMaintainServices before = SetDataMaintainServices(boxes);
+    {
+        DownloadWindow window(m_target.Path().c_str(), true);
+        ASSERT_NE(window.Handle(), HWND(NULL));
+        ASSERT_TRUE(window.WaitForTree());
+        const StockKey key = Securities(Prepare(window)).front();
+        BarRecord bars[2] = {};
+        bars[0].date = 20261215, bars[1].date = 20261216;
+        EXPECT_EQ(window.Window()->SendModify(111, key, bars, 2), 0);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], "您执行了修改服务器数据的操作，确认是否继续?");
+        answer = IDYES;
+        EXPECT_EQ(window.Window()->SendModify(111, key, bars, 2), 1);
+        EXPECT_TRUE(PumpWhile([&] { return m_server.LogCount("download operation 2 kind 16") == 1; }, kWait))
+            << m_server.Log();
+        EXPECT_EQ(window.Window()->SendModify(104, key, bars, 2), 0) << "not an edit code";
+    }
+    SetDataMaintainServices(before);
+    SetServerEditionForTests(edition);
 }
