@@ -202,6 +202,8 @@ int CDataDownload::OnQuoteNotify(WPARAM wParam, CommNotify* pNotify)
     if (wParam != 0 || pNotify == nullptr) return 0;
     CommConnection* own = m_comm.GetCommConnection(m_nChannel);
     const bool mine = own != nullptr && own->IsNotifyFor(pNotify);
+    // Only the notices of this window's own link: any other session's are not its business.
+    if (!mine && pNotify->event != kCommIdle) return 0;
     switch (pNotify->event) {
     case kCommConnecting: SetLine(kDownloadMessage, "正在尝试连接..."); return 0;
     case kCommConnectingNow: SetLine(kDownloadMessage, "正在连接..."); return 0;
