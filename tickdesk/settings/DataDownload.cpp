@@ -252,11 +252,22 @@ void CDataDownload::OnReceived(CommNotify* pNotify)
                                   static_cast<WPARAM>(static_cast<int64_t>(pNotify->done) * 100 / pNotify->total), 0);
     }
     if (pNotify->subKind != kCommComplete || pNotify->data == nullptr || pNotify->done != pNotify->total) return;
-    // With a forwarding window the data is for its targets: when none takes it the transfer stops.
-    if (m_pForward != nullptr &&
+    CommNotify copy = *pNotify;
+    std::vector<uint8_t> inflated;
+    bool allocated = false;
+    const uint8_t* packet = DecompressPacket(copy, inflated, allocated);
+    if (packet == nullptr || copy.done <= 0) return;
+    // With a forwarding window the data is for its targets, as it came (the window's own market
+    // list stays here): when none takes it the transfer stops.
+    uint16_t type = 0, subKind = 0;
+    if (copy.done >= 18) {
+        std::memcpy(&type, packet, 2);
+        std::memcpy(&subKind, packet + 16, 2);
+    }
+    const bool ownList = type == kDownloadPacket && subKind == kOperationList;
+    if (m_pForward != nullptr && !ownList &&
         m_pForward->ForwardToAll(static_cast<const uint8_t*>(pNotify->data), static_cast<size_t>(pNotify->done),
                                  m_session.Operation()) == 0) {
-        // No target took it: the transfer stops here.
         m_comm.DisconnectAllChannels();
         Connect();
         m_session.Stop();
@@ -266,11 +277,6 @@ void CDataDownload::OnReceived(CommNotify* pNotify)
         EnableControls();
         return;
     }
-    CommNotify copy = *pNotify;
-    std::vector<uint8_t> inflated;
-    bool allocated = false;
-    const uint8_t* packet = DecompressPacket(copy, inflated, allocated);
-    if (packet == nullptr || copy.done <= 0) return;
     Apply(m_session.OnAnswer(packet, static_cast<size_t>(copy.done), Filing()));
 }
 

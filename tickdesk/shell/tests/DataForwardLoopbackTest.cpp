@@ -243,17 +243,28 @@ TEST_F(DataForwardLoopback, ADownloadWhoseForwardingWindowTakesNothingStops)
     ::GetWindowRect(download->ForwardWindow()->GetSafeHwnd(), &theirs);
     EXPECT_EQ(theirs.left, mine.left + 200) << "placed 200 pixels right of the window's left edge";
 
-    const Bytes packet = BarAnswer();
-    CommNotify notify = {};
-    notify.size = sizeof(notify);
-    notify.event = kCommReceived;
     CommConnection* own = download->OwnConnection();
-    notify.session = own != nullptr ? own->SessionHandle() : 0;
-    notify.subKind = kCommComplete;
-    notify.data = packet.data();
-    notify.done = notify.total = static_cast<int32_t>(packet.size());
-    AfxSendInProcess(window, AfxRegisterWindowMessage("VEL Comm Data"), 0, reinterpret_cast<LPARAM>(&notify));
+    const auto receive = [&](const Bytes& packet) {
+        CommNotify notify = {};
+        notify.size = sizeof(notify);
+        notify.event = kCommReceived;
+        notify.session = own != nullptr ? own->SessionHandle() : 0;
+        notify.subKind = kCommComplete;
+        notify.data = packet.data();
+        notify.done = notify.total = static_cast<int32_t>(packet.size());
+        AfxSendInProcess(window, AfxRegisterWindowMessage("VEL Comm Data"), 0, reinterpret_cast<LPARAM>(&notify));
+    };
+    // The window's own market list is not for the targets: it fills the tree.
+    Bytes list(26, 0);
+    const uint16_t type = 0x0403, sub = 128;
+    std::memcpy(&list[0], &type, 2);
+    std::memcpy(&list[16], &sub, 2);
+    receive(list);
     char line[128] = {};
+    ::GetDlgItemTextA(window, kDownloadMessage, line, sizeof line);
+    EXPECT_STREQ(line, "");
+    EXPECT_NE(TreeView_GetRoot(::GetDlgItem(window, kDownloadTree)), nullptr);
+    receive(BarAnswer());
     ::GetDlgItemTextA(window, kDownloadMessage, line, sizeof line);
     EXPECT_STREQ(line, "接收端网络断开,需要确定网络。");
     ::GetDlgItemTextA(window, kDownloadStart, line, sizeof line);
