@@ -117,9 +117,11 @@ int main()
         std::printf("quote server: %s\n", error.c_str());
         return 1;
     }
+    std::printf("loopback server on port %u\n", server.Port());
+    std::fflush(stdout);
     const std::string settings = TempFolder("dlbench-settings");
     CommDataManager::SetSettingsPaths((settings + "Communication.ini").c_str(), (settings + "Peltomark.ini").c_str());
-    const int channel = CountConfiguredChannels();
+    const int channel = std::max(1, std::min(6, CountConfiguredChannels()));
     const CString site = CString(GetSiteKindWord(channel)) + "-基准";
     ConnectInfo record = {};
     lstrcpynA(record.siteName, site, sizeof record.siteName);
@@ -149,6 +151,8 @@ int main()
         std::printf("the window never listed the markets\n");
         return 1;
     }
+    std::printf("the window lists the markets\n");
+    std::fflush(stdout);
     int markets = 0;
     for (HTREEITEM item = TreeView_GetChild(tree, root); item; item = TreeView_GetNextSibling(tree, item), ++markets)
         TreeView_SetCheckState(tree, item, TRUE);
