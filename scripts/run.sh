@@ -809,6 +809,21 @@ after_window_shown() {
     sleep 0.5
   done
 }
+# With --quoteserver, 系统 -> 数据下载(&L)... (command 30235 to the active page frame): the window
+# "从 127.0.0.1:N 下载" on its own thread and connection lists the server's markets under
+# 所有品种; the Shanghai market ticked, 日线 with 全部补充 and 开始 run the counter and the bar to
+# "顺利完成" (build/run/screenshot-download.png); the window is closed again.
+if [ $quoteserver -eq 1 ]; then
+  download="从 127.0.0.1:*"
+  keys frame command 30235
+  if after_window_shown "$download"; then
+    keys window "$download" treecheck 国内股票-上证
+    keys window "$download" command 1006
+    shotkeys window "$download" wait 1011 顺利完成 || { echo "run.sh: the download did not reach 顺利完成" >&2; failed=1; }
+    shot_window "$download" screenshot-download.png || true
+    keys window "$download" close
+  fi
+fi
 keys frame command 30208
 if after_window_shown 添加到板块...; then
   keys window 添加到板块... click 新建板块

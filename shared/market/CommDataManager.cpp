@@ -590,6 +590,14 @@ int CommDataManager::BuildConnectionMenu(HMENU* menu, int addCommands)
     return connected;
 }
 
+void CommDataManager::DisconnectAllChannels()
+{
+    for (CommThreadData* data : Channels()) {
+        CommConnection* c = data->Connection();
+        if (c != nullptr && c->HasSession()) c->Disconnect();
+    }
+}
+
 void CommDataManager::CloseAllChannels()
 {
     while (channels_.GetCount() > 0) {

@@ -67,6 +67,8 @@ public:
     // connected channels.
     int BuildConnectionMenu(HMENU* menu, int addCommands);
     void CloseAllChannels();
+    // Drops every channel's link and keeps the channels, to be connected again.
+    void DisconnectAllChannels();
 
     bool AnyThread() const { return anyThread_ != 0; }
     // Makes the calling thread the one whose notices the manager takes (a manager made on one

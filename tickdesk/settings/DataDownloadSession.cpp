@@ -35,7 +35,8 @@ DownloadStart DataDownloadSession::Start(const DownloadChoice& choice, bool conf
     if (choice.code < 1) return Refuse("", DownloadFocus::Operation);
     const DownloadOperation* op = FindDownloadOperation(choice.code);
     // The server's own day files and the edits take the server edition's roads.
-    if (op == nullptr || op->operation == kOperationServerFiles || op->operation == kOperationEdit)
+    if (op == nullptr || (op->operation == kOperationServerFiles && !choice.serverFiles) ||
+        op->operation == kOperationEdit)
         return Refuse("", DownloadFocus::Operation);
 
     DownloadRequestFields fields;

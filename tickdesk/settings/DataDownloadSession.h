@@ -26,6 +26,7 @@ struct DownloadChoice {
     uint32_t password = 0;           // edit 10363
     bool skipToday = true;
     bool wantTicks = false;
+    bool serverFiles = false;        // the server edition's day files may be asked for (code 100)
 };
 
 enum class DownloadFocus { None, Operation, FirstDate, Tree };
@@ -68,6 +69,7 @@ public:
     int Done() const { return m_done; }
     int Expected() const { return m_expected; }
     uint32_t Requester() const { return m_requester; }
+    uint16_t Operation() const { return m_operation; }
     const std::vector<MarketType>& Markets() const { return m_markets; }
 
 private:

@@ -122,6 +122,11 @@ CString DownloadBarFileName(const StockKey& key, uint16_t dataKind, const CStrin
 
 bool FileDownloadAnswer(const DownloadAnswer& answer, const DownloadFiling& filing, CString* path, CString* reason)
 {
+    if (filing.forwardOnly) {
+        // Only shown: the code of bars, the name of a server file.
+        *path = answer.kind == kAnswerFile ? answer.name : answer.key.GetCode();
+        return true;
+    }
     if (answer.kind == kAnswerFile) {
         // The name comes from the server: one plain name, kept in the real-time folder.
         if (!IsPlainFileName(answer.name)) return Fail(reason, "server file name is not a plain name");

@@ -40,6 +40,7 @@ struct DownloadFiling {
     CString realTimeFolder;  // the real-time data folder, ending in a backslash
     bool swapByteOrder = false;  // "转换到 SUN-Linux 数据结构"
     bool bigTrend = false;       // "历史分时数据使用大结构"
+    bool forwardOnly = false;    // a forwarding window takes the data: nothing is filed here
 };
 // Writes (kind 1) or merges (kind 8) the bars into the key's file, or saves a server file
 // (kind 4). The file written is returned in path; false with the reason when nothing was

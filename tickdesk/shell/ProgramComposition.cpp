@@ -58,6 +58,8 @@
 #include "tickdesk/shell/MainMenus.h"
 #include "tickdesk/shell/WorkMan.h"
 #include "tickdesk/settings/DataMaintenanceServices.h"
+#include "tickdesk/settings/DownloadNoticeWindow.h"
+#include "tickdesk/shell/ShellDialogueWindows.h"
 #include "tickdesk/settings/OrnTabManageSet.h"
 #include "tickdesk/settings/SettingsServices.h"
 #include "tickdesk/info/InfoBrowserHooks.h"
@@ -75,6 +77,7 @@ void ComposeProgram()
     InstallSettingsServices();  // the settings sheet, the key dialog, the tab manager, the palette
     SetOutsideProgramAppender(AppendOutsideProgramMenu);  // the 工具 menu's outside programs (29112-29121)
     InstallDataMaintenanceServices();  // the store's export reads the build page's selection range
+    SetNoticeWindowMaker(MakeDownloadNoticeWindow);  // a server notice to a download window shows the notice window
     InstallChartInfoServices();     // the charts' information-list requests and readers
     InstallChartCommandServices();  // the minute pane's day count, the bar tip, the export dialog
     InstallInfoServices();  // the graded service's check request names the login settings' user number

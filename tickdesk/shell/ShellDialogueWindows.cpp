@@ -86,6 +86,18 @@ void ConnectDialogueWindows(bool bConnect)
         SetDialogueWindows(nullptr);
 }
 
+void MakeDownloadNoticeWindow(CWnd* pOwner, const CString& text)
+{
+    // Made on the owner's thread: a download window's notice lives and ends with that thread.
+    auto* prompt = new CDlgPrompt(pOwner, text, nullptr);
+    if (!prompt->IsWindow()) {
+        delete prompt;
+        return;
+    }
+    prompt->CenterWindow(pOwner);
+    prompt->ShowPrompt(SW_SHOW);
+}
+
 CDlgPrompt* GetAccountReminderWindow()
 {
     return g_reminder;

@@ -5,3 +5,6 @@
 void ConnectDialogueWindows(bool bConnect);
 // The one account reminder window while it exists (tests).
 class CDlgPrompt* GetAccountReminderWindow();
+// The notice window of a server notice to a download or forwarding window, owned and centred
+// by it (the settings' notice window maker).
+void MakeDownloadNoticeWindow(class CWnd* pOwner, const class CString& text);

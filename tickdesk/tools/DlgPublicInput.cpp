@@ -56,6 +56,8 @@ BOOL CDlgPublicInput::OnInitDialog()
         SetDlgItemText(kPublicInputPrompt, m_strPrompt);
     if (CWnd* edit = GetDlgItem(kPublicInputEdit)) {
         edit->ModifyStyle(0, m_dwEditStyle);
+        // An edit takes its mask only by message once made.
+        if ((m_dwEditStyle & ES_PASSWORD) != 0) edit->SendMessage(EM_SETPASSWORDCHAR, '*', 0);
         edit->SetFocus();
         edit->SendMessage(EM_SETSEL, 0, -1);
         edit->SendMessage(EM_SCROLLCARET, 0, 0);

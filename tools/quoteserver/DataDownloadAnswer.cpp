@@ -35,13 +35,16 @@ std::vector<StockKey> Securities(const StockKey& key)
 std::vector<uint8_t> BarsAnswer(uint32_t requester, const StockKey& key, uint16_t kind, const std::vector<uint8_t>& file,
                                 uint32_t first, uint32_t last)
 {
+    // A whole history replaces the client's file (sub-kind 1); a range of dates is merged into
+    // it (sub-kind 8), so the older bars stay.
+    const uint16_t subKind = first == 0xFFFFFFFFu && last == 0xFFFFFFFFu ? 1 : 8;
     std::vector<uint8_t> data;
     for (size_t at = 0; at + 40 <= file.size(); at += 40) {
         const uint32_t date = Read32(file.data() + at);
         if ((first == 0xFFFFFFFFu || date >= first) && (last == 0xFFFFFFFFu || date <= last))
             data.insert(data.end(), file.begin() + at, file.begin() + at + 40);
     }
-    std::vector<uint8_t> out = Header(requester, 1, 26 + data.size());
+    std::vector<uint8_t> out = Header(requester, subKind, 26 + data.size());
     std::memcpy(out.data() + 8, &key, sizeof key);
     Put16(out, 18, kind);
     Put32(out, 22, static_cast<uint32_t>(data.size()));
@@ -109,4 +112,45 @@ std::vector<std::vector<uint8_t>> BuildDataDownloadAnswers(const uint8_t* reques
     }
     answers.push_back(Header(requester, 0x1000, 26));
     return answers;
+}
+
+std::vector<uint8_t> BuildForwardTargetAnswer(const uint8_t* envelope, size_t length, bool checkPassword,
+                                              uint32_t password, std::string* line)
+{
+    *line = "forwarded " + std::to_string(length) + " bytes";
+    if (length < 20 + 18 + 8) {
+        *line += " (too short)";
+        return {};
+    }
+    const uint16_t operation = Read16(envelope + 18);
+    const bool accepted = !checkPassword || Read32(envelope + 4) == password;
+    *line += " operation " + std::to_string(operation) + (accepted ? " password accepted" : " password refused");
+    if (!accepted) return {};
+    const uint8_t* packet = envelope + 20;
+    const size_t size = length - 28;
+    if (Read16(packet) != 0x0403) {
+        *line += " (not a download answer)";
+        return {};
+    }
+    const uint16_t subKind = Read16(packet + 16);
+    *line += " sub-kind " + std::to_string(subKind);
+    const uint32_t requester = Read32(packet + 4);
+    switch (subKind) {
+    case 1:
+    case 8: {
+        std::vector<uint8_t> out = Header(requester, subKind, 26);
+        std::memcpy(out.data() + 8, packet + 8, 8);
+        return out;
+    }
+    case 4: {
+        if (size < 282) return {};
+        std::vector<uint8_t> out = Header(requester, 4, 282);
+        std::memcpy(out.data() + 26, packet + 26, 256);
+        return out;
+    }
+    case 0x1000:
+        return Header(requester, 4096, 26);
+    default:
+        return {};
+    }
 }

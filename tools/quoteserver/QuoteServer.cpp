@@ -51,6 +51,7 @@ constexpr uint16_t kInfoFileRequest = 0x0503;
 constexpr uint16_t kWatchRegistration = 0x0A03;
 constexpr size_t kMaxTypesKept = 4096;
 constexpr uint16_t kRelayMarkType = 0x1905;
+constexpr uint16_t kForwardEnvelope = 0x0406;  // a forwarding window's envelope of a download answer
 constexpr uint16_t kDataDownloadRequest = 0x0403;  // a download window's list, bars and deletions  // a transfer relay's 4-byte mark, echoed
 constexpr size_t kOutputLimit = 16u << 20;  // a client that reads nothing is dropped
 constexpr int kPollWaitMs = 20;
@@ -550,6 +551,9 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
     case kDataDownloadRequest:
         AnswerDataDownload(session, packet, length);
         return;
+    case kForwardEnvelope:
+        AnswerForwarded(session, packet, length);
+        return;
     case kFileRequest:
         AnswerFile(session, packet, length);
         return;
@@ -681,6 +685,19 @@ void QuoteServer::LogBarUpload(QuoteSession& session, const uint8_t* packet, siz
     if (whole < count)
         line += " (" + std::to_string(whole) + " in the bytes)";
     Log("session " + std::to_string(session.Id()) + line);
+}
+
+void QuoteServer::AnswerForwarded(QuoteSession& session, const uint8_t* packet, size_t length)
+{
+    if (!config_.forwardTarget) {
+        Log("session " + std::to_string(session.Id()) + " forwarding envelope ignored (not a forwarding target)");
+        return;
+    }
+    std::string line;
+    const std::vector<uint8_t> answer =
+        BuildForwardTargetAnswer(packet, length, config_.checkForwardPassword, config_.forwardPassword, &line);
+    Log("session " + std::to_string(session.Id()) + " " + line);
+    if (!answer.empty() && session.IsOpen()) session.SendPacket(answer);
 }
 
 void QuoteServer::AnswerDataDownload(QuoteSession& session, const uint8_t* packet, size_t length)

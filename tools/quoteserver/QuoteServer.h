@@ -39,6 +39,9 @@ struct QuoteServerConfig {
     uint32_t serverId = 20261217;
     int pushIntervalMs = 1000;
     int commentaryIntervalMs = 60000;  // one commentary item to every session this often
+    bool forwardTarget = false;     // takes a download window's 0x0406 forwarding envelopes
+    bool checkForwardPassword = false;
+    uint32_t forwardPassword = 0;   // the send password a forwarding target expects
     std::function<void(const std::string&)> log;  // server log lines (no passwords)
     // Each push as it leaves for a session, uncompressed (tests); called on the server thread.
     std::function<void(int session, const std::vector<uint8_t>& push)> pushed;
@@ -89,6 +92,7 @@ private:
     void LogBarUpload(QuoteSession& session, const uint8_t* packet, size_t length);
     void AnswerMinuteBars(QuoteSession& session, const uint8_t* packet, size_t length);
     void AnswerDataDownload(QuoteSession& session, const uint8_t* packet, size_t length);
+    void AnswerForwarded(QuoteSession& session, const uint8_t* packet, size_t length);
     void AnswerBlockMembers(QuoteSession& session, const uint8_t* packet, size_t length);
     void AnswerSharedQuotes(QuoteSession& session, const uint8_t* packet, size_t length);
     // The session's alert stocks in the 0x8000 answer; empty without any.

@@ -3,6 +3,7 @@
 //               [--login-settings FILE] [--seed N] [--poll]
 //               [--client-folder PATH [--manual-login] [--client-test-sites]]
 //               [--updates PATH] [--mutate-updates SEED] [--settings FILE]
+//               [--forward-target [--forward-password N]]
 // Prints "port N" first, then "control N", then its log. --client-folder points the quotes
 // site of that program folder's Communication.ini at the server, with automatic login unless
 // --manual-login is given (the program then asks in its login dialog); --client-test-sites adds
@@ -27,7 +28,8 @@ int Usage()
                  "usage: quoteserver [--port N] [--control-port N] [--data PATH] (--users FILE | --accept-any)\n"
                  "                   [--login-settings FILE] [--seed N] [--check-word N] [--poll]\n"
                  "                   [--client-folder PATH [--manual-login] [--client-test-sites]]\n"
-                 "                   [--updates PATH] [--mutate-updates SEED] [--settings FILE]\n");
+                 "                   [--updates PATH] [--mutate-updates SEED] [--settings FILE]\n"
+                 "                   [--forward-target [--forward-password N]]\n");
     return 2;
 }
 
@@ -115,6 +117,11 @@ int main(int argc, char** argv)
             config.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (arg == "--check-word" && hasValue) {
             config.checkWordChange = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (arg == "--forward-target") {
+            config.forwardTarget = true;
+        } else if (arg == "--forward-password" && hasValue) {
+            config.checkForwardPassword = true;
+            config.forwardPassword = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (arg == "--poll") {
             config.pollMode = true;
         } else if (arg == "--updates" && hasValue) {

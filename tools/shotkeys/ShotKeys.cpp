@@ -25,6 +25,7 @@
 //   shotkeys.exe window 系统评测-选择方法 choose 均线交叉   that item selected, as a click selects it
 //   shotkeys.exe wizardcode 600000          the shown keyboard wizard's edit given that code and,
 //                                        once its list's first row is that security, Enter
+//   shotkeys.exe window 从* treecheck 国内股票-上证   the check box of that item of the shown tree set
 //   shotkeys.exe window 提示： command 6       WM_COMMAND 6 (IDYES) posted to that dialog
 //   shotkeys.exe window 添加到板块... type 600000   the text typed over that dialog (its focused
 //                                        control, else the dialog): the first character opens
@@ -584,6 +585,26 @@ int OnDialog(HWND hMain, int argc, char** argv)
             last = child;
         SendTimed(hTree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(last != NULL ? last : item));
         return 0;
+    }
+    if (std::strcmp(argv[3], "treecheck") == 0) {
+        // The check box of the shown tree's item whose text begins so: set in the program's memory.
+        HWND hTree = NULL;
+        ::EnumChildWindows(dialog.found, FindShownTree, reinterpret_cast<LPARAM>(&hTree));
+        if (hTree == NULL)
+            return 2;
+        HTREEITEM root = reinterpret_cast<HTREEITEM>(SendTimed(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        HTREEITEM item = FindItem(hTree, root, argv[4]);
+        if (item == NULL)
+            return 2;
+        RemoteBlock remote(hTree, sizeof(TVITEMA));
+        TVITEMA tv = {};
+        tv.mask = TVIF_STATE;
+        tv.hItem = item;
+        tv.stateMask = TVIS_STATEIMAGEMASK;
+        tv.state = INDEXTOSTATEIMAGEMASK(2);
+        return remote.Write(&tv, sizeof(tv)) && SendTimed(hTree, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(remote.Address()))
+                   ? 0
+                   : 2;
     }
     if (std::strcmp(argv[3], "wait") == 0) {
         // "window CAPTION wait ID TEXT": until the control ID reads TEXT, for at most 60 s.

@@ -160,3 +160,28 @@ TEST(DataDownloadSession, AnswersFileTheBarsAndEnd)
 }
 
 }  // namespace
+
+TEST(DataDownloadSession, TheServersDayFilesOnlyInTheServerEdition)
+{
+    DownloadChoice choice;
+    choice.hasRoot = true;
+    choice.checked = {Key(0x1100, "")};
+    choice.code = 100;
+    DataDownloadSession client = MakeSession();
+    EXPECT_FALSE(client.Start(choice, false).started) << "the client edition asks for no server files";
+    choice.serverFiles = true;
+    DataDownloadSession server = MakeSession();
+    const DownloadStart start = server.Start(choice, false);
+    ASSERT_TRUE(start.started);
+    uint16_t operation;
+    std::memcpy(&operation, &start.packet[20], 2);
+    EXPECT_EQ(operation, 4);
+    EXPECT_EQ(server.Operation(), 4);
+    // Its end brings the bar to 100.
+    Bytes end(26, 0);
+    Put16(end, 0, 0x0403);
+    Put16(end, 16, 0x1000);
+    const DownloadStep step = server.OnAnswer(end.data(), end.size(), DownloadFiling());
+    EXPECT_TRUE(step.ended);
+    EXPECT_EQ(step.progress, 100);
+}

@@ -8,7 +8,12 @@
 #include "shared/market/CommNotify.h"
 #include "shared/market/CommSiteSettings.h"
 #include "shared/market/tests/CommTestSupport.h"
+#include "formula/engine/DragStockInfo.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/tests/MarketFixture.h"
+#include "tickdesk/reports/ServerEdition.h"
 #include "tickdesk/settings/DataDownload.h"
+#include "tickdesk/settings/DownloadNoticeWindow.h"
 #include "tickdesk/tools/CheckTreeCtrl.h"
 
 namespace {
@@ -138,6 +143,95 @@ TEST_F(DataDownloadWindowTest, OpensOnTheConfiguredServerAndFillsTheTree)
     Put32(markets, 22, 9);
     Notify(kCommReceived, &markets);
     EXPECT_NE(tree->GetChildItem(tree->GetRootItem()), nullptr);
+    // A list of no markets: the root alone.
+    Put32(markets, 22, 0);
+    Notify(kCommReceived, &markets);
+    ASSERT_NE(tree->GetRootItem(), nullptr);
+    EXPECT_EQ(tree->GetChildItem(tree->GetRootItem()), nullptr);
+}
+
+namespace {
+
+HWND g_noticeOwner = NULL;
+CString g_noticeText;
+void RecordNotice(CWnd* pOwner, const CString& text)
+{
+    g_noticeOwner = pOwner != nullptr ? pOwner->GetSafeHwnd() : NULL;
+    g_noticeText = text;
+}
+
+}  // namespace
+
+TEST_F(DataDownloadWindowTest, TheWizardsStockJoinsTheTreeOnceAndANoticeGoesToTheNoticeWindow)
+{
+    RegisterFixtureMarkets();
+    const UINT drag = ::RegisterWindowMessageA("Compile Drag Data");
+    DragStockInfo info;
+    StockKey key = FixtureKey(0x1101, "600000");
+    info.SetCode(&key);
+    EXPECT_EQ(AfxSendInProcess(m_hWnd(), drag, 4096, reinterpret_cast<LPARAM>(&info)), 0) << "no tree yet";
+
+    Bytes markets(26 + 66, 0);
+    Put16(markets, 0, 0x0403);
+    Put16(markets, 16, 128);
+    Put32(markets, 22, 1);
+    Put16(markets, 26, 0x1100);
+    Notify(kCommLoggedIn);
+    Notify(kCommReceived, &markets);
+    CCheckTreeCtrl* tree = static_cast<CCheckTreeCtrl*>(m_window->GetDlgItem(kDownloadTree));
+    const HTREEITEM root = tree->GetRootItem();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(AfxSendInProcess(m_hWnd(), drag, 515, reinterpret_cast<LPARAM>(&info)), 0) << "the wizard's own notice";
+    EXPECT_EQ(AfxSendInProcess(m_hWnd(), drag, 4096, reinterpret_cast<LPARAM>(&info)), 1);
+    EXPECT_EQ(AfxSendInProcess(m_hWnd(), drag, 4096, reinterpret_cast<LPARAM>(&info)), 1);
+    HTREEITEM market = tree->GetChildItem(root);
+    ASSERT_NE(market, nullptr);
+    HTREEITEM added = tree->GetNextSiblingItem(market);
+    ASSERT_NE(added, nullptr);
+    EXPECT_STREQ(tree->GetItemText(added), "600000");
+    EXPECT_TRUE(tree->GetCheck(added));
+    EXPECT_EQ(tree->GetNextSiblingItem(added), nullptr) << "the same stock is added once";
+    StockKey unknown = FixtureKey(0x1101, "699999");
+    info.SetCode(&unknown);
+    EXPECT_EQ(AfxSendInProcess(m_hWnd(), drag, 4096, reinterpret_cast<LPARAM>(&info)), 0);
+    EXPECT_EQ(tree->GetNextSiblingItem(added), nullptr);
+
+    // A server notice: the notice window for this window, with the text cut at its length.
+    const NoticeWindowMaker before = SetNoticeWindowMaker(&RecordNotice);
+    Bytes notice(20 + 8, 0);
+    Put16(notice, 0, 0x0104);
+    Put32(notice, 16, 4);
+    std::memcpy(&notice[20], "停机维护", 8);
+    Notify(kCommReceived, &notice);
+    SetNoticeWindowMaker(before);
+    EXPECT_EQ(g_noticeOwner, m_hWnd());
+    EXPECT_STREQ(g_noticeText, "停机");
+    for (MarketType word : {0x1100, 0x1200, 0x4100, 0x5900, 0x8100}) RemoveMarketInfo(word);
+}
+
+TEST_F(DataDownloadWindowTest, TheServerEditionsBarEditAsksBeforeItSends)
+{
+    const int edition = SetServerEditionForTests(1);
+    auto* window = new CDataDownload(nullptr);
+    ASSERT_NE(window->CreateOnThread(), nullptr);
+    SetServerEditionForTests(edition);
+    const HWND w = window->GetSafeHwnd();
+    CComboBox* list = static_cast<CComboBox*>(window->GetDlgItem(kDownloadOperation));
+    ASSERT_EQ(list->GetCount(), 11);
+    EXPECT_TRUE(window->GetDlgItem(kDownloadPaths)->IsWindowVisible());
+    list->SetCurSel(10);
+    ASSERT_EQ(list->GetItemData(10), 111u);
+    ::SendMessageA(w, WM_COMMAND, MAKEWPARAM(kDownloadOperation, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list->GetSafeHwnd()));
+    ASSERT_NE(window->BarEditWindow(), nullptr) << "code 111 opens the bar edit window";
+    EXPECT_EQ(window->BarEditWindow()->Operation(), 111);
+    EXPECT_FALSE(window->GetDlgItem(kDownloadFillAll)->IsWindowEnabled());
+    // Not connected: said in the caption, nothing asked or sent.
+    const BarRecord bar{};
+    EXPECT_EQ(window->SendModify(111, FixtureKey(0x1101, "600000"), &bar, 1), 0);
+    char caption[128] = {};
+    ::GetWindowTextA(w, caption, sizeof caption);
+    EXPECT_STREQ(caption, "没有连接服务器，请关闭重新打开!");
+    window->DestroyWindow();  // its bar edit window with it
 }
 
 TEST_F(DataDownloadWindowTest, LastCloseWithTheFlagClosesTheMainWindow)

@@ -93,6 +93,26 @@ TEST_F(InputDialogs, PublicInputRefusesInTheDialogsOrderAndTakesDigitsWithLeadin
     }
 }
 
+TEST_F(InputDialogs, APasswordEntryIsMaskedAndStillDigitsOnly)
+{
+    CDlgPublicInput dialog;
+    dialog.m_nShowMode = 2;
+    LRESULT mask = 0;
+    INT_PTR result = 0;
+    ModalDriver::During(
+        [&](HWND window) {
+            const HWND edit = ::GetDlgItem(window, kPublicInputEdit);
+            mask = ::SendMessageA(edit, EM_GETPASSWORDCHAR, 0, 0);
+            ::SetWindowTextA(edit, "73915");
+            ::SendMessageA(window, WM_COMMAND, IDOK, 0);
+            return false;
+        },
+        [&] { result = dialog.ShowModal("输入127.0.0.1:7709密码", "请输入密码（数字）", "", nullptr, kPublicInputDigitsOnly | ES_PASSWORD); });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(mask, '*') << "the typed password is not shown";
+    EXPECT_EQ(std::string(dialog.m_strText), "73915");
+}
+
 TEST_F(InputDialogs, ShowPublicInputDialogGivesTheTextOnOkAndNothingOnCancel)
 {
     std::string caption, prompt;

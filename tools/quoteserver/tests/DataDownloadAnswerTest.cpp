@@ -80,6 +80,7 @@ TEST(QuoteServer, AnswersTheDownloadWindow)
     ASSERT_TRUE(c.Send(DownloadRequest(1, 16, from, 0xFFFFFFFFu, {ShareA()})));
     ASSERT_TRUE(c.WaitFor([&] { return c.OfType(0x0403).size() == before + 2; }));
     const Bytes recent = c.OfType(0x0403)[before];
+    EXPECT_EQ(ReadU16(&recent[16]), 8) << "a range of dates is merged, not written over the file";
     EXPECT_EQ(Bytes(recent.begin() + 26, recent.end()), Bytes(whole.end() - 80, whole.end()));
 
     // A lying key count is refused with a log line.
