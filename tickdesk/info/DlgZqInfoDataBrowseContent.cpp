@@ -247,10 +247,10 @@ LRESULT CDlgZqInfoDataBrowse::OnContentAnswer(const uint8_t* packet, int length)
 CString CDlgZqInfoDataBrowse::ContentText(const uint8_t* data, int size)
 {
     std::string text;
-    ParseInfoContent(m_pGradedRecord, data, size, text, &m_attachments, nullptr, nullptr);
+    const int parsed = ParseInfoContent(m_pGradedRecord, data, size, text, &m_attachments, nullptr, nullptr);
     // A graded item's text always ends with a line break: the parse adds it only where it
     // split off an attachment directory.
-    if (m_pGradedRecord != nullptr && m_attachments.empty())
+    if (parsed != 0 && m_pGradedRecord != nullptr && m_attachments.empty())
         text += "\r\n";
     return CString(text.data(), static_cast<int>(text.size()));
 }
