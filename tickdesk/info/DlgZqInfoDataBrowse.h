@@ -14,7 +14,7 @@
 #include "shared/skin/VelBaseDialog.h"
 #include "shared/skin/VelListCtrlBase.h"
 #include "tickdesk/info/InfoReadMarks.h"
-#include "tickdesk/infoservice/InfoContentParse.h"
+#include "tickdesk/infoservice/AttachmentEntry.h"
 #include "tickdesk/pages/DialogSplitter.h"
 
 class CToolBar;
@@ -115,6 +115,8 @@ public:
     // An own answer: 0x0503 content shown, 0x0507 attachment saved and opened. 0 for an
     // attachment download or no selected row, else 1.
     LRESULT OnContentAnswer(const uint8_t* packet, int length);
+    // The shown text of a content answer's data; fills the attachment list.
+    CString ContentText(const uint8_t* data, int size);
     // "HTML_MSG_CLICKURL" of the content: the ZQINFO words. 0 when a word lacks its number.
     LRESULT OnClickUrl(LPCSTR lpszAddress);
     // The attachment's download dialog with its 0x0507 request; 1 when shown.
@@ -122,7 +124,7 @@ public:
     void SetGradedRecord(int count, InfoIndexRecord* record);
     void ResetContent();
     void OnUpgradeGrade();
-    const std::vector<InfoAttachment>& GetAttachments() const { return m_attachments; }
+    const AttachmentList& GetAttachments() const { return m_attachments; }
     const InfoIndexRecord* GetGradedRecord() const { return m_pGradedRecord; }
     // The process's content-file counter (incremented before each use).
     static int& ContentFileCounter();
@@ -194,7 +196,7 @@ private:
     CDlgZqInfoDataBrowse** m_ppOwner;
     std::vector<uint8_t*> m_favoriteCopies;  // which held records are 520 bytes
     uint32_t m_requesterId;
-    std::vector<InfoAttachment> m_attachments;
+    AttachmentList m_attachments;  // the shown content's attachments, stubs until fetched
     int m_nAttachmentNumber = 0;
     int m_nAttachmentIndex = -1;  // the descriptor the last download asked for
 };

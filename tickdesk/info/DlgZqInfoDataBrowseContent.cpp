@@ -29,6 +29,7 @@
 #include "tickdesk/info/InfoServiceDialogs.h"
 #include "tickdesk/info/ViewInfo.h"
 #include "tickdesk/infoservice/GradedTextRecord.h"
+#include "tickdesk/infoservice/InfoContentBody.h"
 #include "tickdesk/infoservice/TextTableRequests.h"
 
 namespace {
@@ -214,14 +215,13 @@ LRESULT CDlgZqInfoDataBrowse::OnContentAnswer(const uint8_t* packet, int length)
     if (head.type == kAttachmentRequest) {
         const int index = m_nAttachmentIndex;
         if (index >= 0 && index < static_cast<int>(m_attachments.size()))
-            SaveAndOpenAttachment(data, static_cast<size_t>(size), AttachmentExtension(m_attachments[index]),
-                                  AttachmentName(m_attachments[index]));
+            SaveAndOpenAttachment(data, static_cast<size_t>(size), m_attachments[index]->Extension().c_str(),
+                                  m_attachments[index]->Name().c_str());
         return 1;
     }
     if (m_pContentView == nullptr || m_pContentView->GetSafeHwnd() == NULL)
         return 1;
-    CString text;
-    ParseInfoContent(m_pGradedRecord, data, size, text, m_attachments);
+    const CString text = ContentText(data, size);
     if (!m_bContentShown) {
         DownloadAttachment(0, 0);
         return 0;
@@ -242,6 +242,17 @@ LRESULT CDlgZqInfoDataBrowse::OnContentAnswer(const uint8_t* packet, int length)
     }
     m_pContentView->ShowContent(text, -1, CString());
     return 1;
+}
+
+CString CDlgZqInfoDataBrowse::ContentText(const uint8_t* data, int size)
+{
+    std::string text;
+    const int parsed = ParseInfoContent(m_pGradedRecord, data, size, text, &m_attachments, nullptr, nullptr);
+    // A graded item's text always ends with a line break: the parse adds it only where it
+    // split off an attachment directory.
+    if (parsed != 0 && m_pGradedRecord != nullptr && m_attachments.empty())
+        text += "\r\n";
+    return CString(text.data(), static_cast<int>(text.size()));
 }
 
 int CDlgZqInfoDataBrowse::DownloadAttachment(int, int number)
@@ -293,7 +304,7 @@ int CDlgZqInfoDataBrowse::DownloadAttachment(int, int number)
     }
     std::vector<uint8_t> request(packet, packet + length);
     delete[] packet;
-    return GetInfoServiceDialogs().ShowAttachmentDownload("下载附件", "附件名称", AttachmentName(m_attachments[index]),
+    return GetInfoServiceDialogs().ShowAttachmentDownload("下载附件", "附件名称", m_attachments[index]->Name().c_str(),
                                                           std::move(request))
                ? 1
                : 0;

@@ -1,6 +1,8 @@
 #include "tickdesk/info/InfoServiceDialogs.h"
 #include "shared/market/RunLog.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/InfoColumnDialogHook.h"
+#include "tickdesk/frame/ZqChildFrame.h"
 
 namespace {
 
@@ -28,8 +30,16 @@ bool InfoServiceDialogs::ShowAttachmentDownload(const CString&, const CString&, 
 
 void InfoServiceDialogs::RunUserGrade()
 {
+    // The page frame's road, as 连接到资讯... takes it: the wizard the start-up installed.
+    if (CZqChildFrame* frame = GetActiveChildFrame()) {
+        frame->ShowServiceGradePrompt(FALSE);
+        return;
+    }
     static bool logged = false;
-    LogMissingOnce(logged, "CZiXunUserGrade");
+    if (!logged) {
+        logged = true;
+        WriteRunLog("InfoServiceDialogs: no page frame for CZiXunUserGrade");
+    }
 }
 
 void InfoServiceDialogs::RunReservation(CWnd* pParent, int32_t number) { OpenInfoColumnDialog(pParent, 2, number); }

@@ -1,7 +1,7 @@
 // The graded service's dialogs the information browser opens: the attachment download, the
-// service-grade application and the reservation form. The download and the grade dialog are
-// not in this build yet: their stand-ins log once that they are missing (the download's
-// packet is kept until the next one and freed with it).
+// service-grade application and the reservation form. The download dialog is not in this
+// build yet: its stand-in logs once that it is missing (the packet is kept until the next one
+// and freed with it).
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -16,7 +16,8 @@ public:
     // sends it when the user confirms. False when nothing could be shown.
     virtual bool ShowAttachmentDownload(const CString& caption, const CString& label, const CString& fileName,
                                         std::vector<uint8_t> packet);
-    // The service-grade dialog, modal (no caller object, mode 0).
+    // The service-grade wizard, modal (no caller object, mode 0), through the active page
+    // frame's service-grade prompt.
     virtual void RunUserGrade();
     // The information-column dialog on its reservation form with the number.
     virtual void RunReservation(CWnd* pParent, int32_t number);

@@ -32,3 +32,10 @@ std::string AttachmentEntry::Name() const
     const char* name = reinterpret_cast<const char*>(m_block.data() + kNameAt);
     return std::string(name, strnlen(name, kNameSize));
 }
+
+std::string AttachmentEntry::Extension() const
+{
+    const std::string name = Name();
+    const size_t dot = name.rfind('.');
+    return dot != std::string::npos ? name.substr(dot) : std::string();
+}

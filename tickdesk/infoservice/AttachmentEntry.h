@@ -25,6 +25,8 @@ public:
     bool IsStub() const { return (Flags() & kStubFlag) != 0; }
     // The name up to its first zero byte.
     std::string Name() const;
+    // The name's extension from its last "." (".doc"), empty without one.
+    std::string Extension() const;
     const uint8_t* Data() const { return m_block.data() + kHeadSize; }
     const std::vector<uint8_t>& Block() const { return m_block; }
 

@@ -33,7 +33,7 @@
 #include "tickdesk/info/InfoTextCtrl.h"
 #include "tickdesk/info/ViewInfo.h"
 #include "tickdesk/infoservice/GradedTextRecord.h"
-#include "tickdesk/infoservice/InfoContentParse.h"
+#include "tickdesk/infoservice/AttachmentEntry.h"
 
 namespace {
 
@@ -110,12 +110,14 @@ InfoIndexRecord Graded(const char* title, int index, std::vector<int32_t> slots,
     return record;
 }
 
+// A body's directory: an 80-byte name and "\r\n" per attachment.
 std::string Blocks(std::vector<std::string> names)
 {
     std::string bytes;
     for (const std::string& name : names) {
-        std::string block(kAttachmentBlockSize, '\0');
-        std::memcpy(&block[0], name.data(), std::min<size_t>(name.size(), kAttachmentNameSize));
+        std::string block(AttachmentEntry::kNameSize, '\0');
+        std::memcpy(&block[0], name.data(), std::min<size_t>(name.size(), AttachmentEntry::kNameSize));
+        block += "\r\n";
         bytes += block;
     }
     return bytes;
@@ -233,8 +235,8 @@ protected:
 // once (icon 3).
 TEST_F(InfoContentRoadTest, RowsAskForTheirContentAndAnswersAreShownByKind)
 {
-    InfoIndexRecord htm = Graded("甲篇", 7, {11, 12});
-    InfoIndexRecord mht = Graded("乙篇", 8, {21}, 2);
+    InfoIndexRecord htm = Graded("甲篇", 7, {2});
+    InfoIndexRecord mht = Graded("乙篇", 8, {1}, 2);
     InfoIndexRecord plain{};
     std::strcpy(plain.title, "丙篇");
     std::strcpy(plain.path, "plain.txt");
@@ -272,7 +274,8 @@ TEST_F(InfoContentRoadTest, RowsAskForTheirContentAndAnswersAreShownByKind)
     const std::string html = std::string(GetFolderPath(kFolderHtml));
     EXPECT_EQ(MarketTempFolder::ReadBytes(html + "21040.htm"), "正文一\r\n");
     ASSERT_EQ(dialog->GetAttachments().size(), 2u);
-    EXPECT_STREQ(AttachmentName(dialog->GetAttachments()[1]), "b.xls");
+    EXPECT_EQ(dialog->GetAttachments()[1]->Name(), "b.xls");
+    EXPECT_EQ(dialog->GetAttachments()[1]->Flags(), 0x82) << "a stub of the second place";
 
     Pick(dialog, RowOf(dialog, "乙篇"));
     EXPECT_EQ(Deliver(dialog, Answer(0x0503, owner, sequence, "乙" + Blocks({"c.pdf"}))), 1);
@@ -318,7 +321,7 @@ TEST_F(InfoContentRoadTest, TheBrowseReportGoesForRowsTheUserSelects)
 // with the content pane hidden a content answer fetches the first attachment.
 TEST_F(InfoContentRoadTest, LinkWordsFetchAttachmentsAndOpenTheServiceDialogs)
 {
-    InfoIndexRecord record = Graded("甲篇", 7, {11, 12});
+    InfoIndexRecord record = Graded("甲篇", 7, {2});
     CPtrArray graded;
     graded.Add(&record);
     CDlgZqInfoDataBrowse* dialog = Show(graded);
@@ -504,36 +507,73 @@ TEST(SaveAndOpenAttachment, WritesTheBytesAndOpensOnlyWhatTheUserAllows)
     SetAttachmentShell(previous);
 }
 
-// The body's blocks: only as many as the data holds, at most 64, names within 80 bytes.
-TEST(InfoContentParse, SplitsOnlyTheBlocksTheDataHolds)
+int g_gradeWizards = 0;
+void CountGradeWizard() { ++g_gradeWizards; }
+
+// The grade word and command 34485 open the service-grade wizard through the page frame's
+// prompt, the road of 连接到资讯...; without a page frame nothing opens.
+TEST_F(InfoContentRoadTest, TheGradeWordOpensTheWizardThroughThePageFrame)
 {
-    InfoIndexRecord record = Graded("t", 0, {1, 2, 3});
-    std::vector<InfoAttachment> attachments;
-    CString text;
-    const std::string data = "body" + Blocks({"a.doc", "b.doc", std::string(90, 'n')});
-    ASSERT_EQ(ParseInfoContent(&record, reinterpret_cast<const uint8_t*>(data.data()), static_cast<int>(data.size()),
-                               text, attachments),
-              1);
-    EXPECT_STREQ(text, "body\r\n");
-    ASSERT_EQ(attachments.size(), 3u);
-    EXPECT_EQ(static_cast<int>(attachments[1].slot), 2);  // packed: read as a value
-    EXPECT_EQ(static_cast<int>(attachments[1].number), 0x82);
-    EXPECT_EQ(AttachmentName(attachments[2]).GetLength(), kAttachmentNameSize);
-    EXPECT_STREQ(AttachmentExtension(attachments[0]), ".doc");
-    // A short body keeps what does not fit as text.
-    const std::string shortData = Blocks({"only"});
-    ParseInfoContent(&record, reinterpret_cast<const uint8_t*>(shortData.data()), static_cast<int>(shortData.size()),
-                     text, attachments);
-    EXPECT_EQ(attachments.size(), 1u);
-    // An index number takes the first slot as the count: a huge or negative one is bounded.
-    for (int32_t count : {1000000, -5}) {
-        InfoIndexRecord indexed = Graded("t", 3, {count});
-        const std::string many(100 * kAttachmentBlockSize, 'x');
-        ParseInfoContent(&indexed, reinterpret_cast<const uint8_t*>(many.data()), static_cast<int>(many.size()), text,
-                         attachments);
-        EXPECT_EQ(attachments.size(), count < 0 ? 0u : static_cast<size_t>(kMaxAttachments)) << count;
+    SetInfoServiceDialogs(nullptr);
+    const ServiceGradeDialogRunner previousRunner = SetServiceGradeDialogRunner(&CountGradeWizard);
+    g_gradeWizards = 0;
+    InfoIndexRecord record = Graded("甲篇", 7, {2});
+    CPtrArray graded;
+    graded.Add(&record);
+    CDlgZqInfoDataBrowse* dialog = Show(graded);
+    ASSERT_NE(dialog, nullptr);
+    const UINT click = GetRegisteredMessageId(kMsgHtmlClickUrl);
+    EXPECT_EQ(AfxSendInProcess(dialog->GetSafeHwnd(), click, 0, reinterpret_cast<LPARAM>("x?ZQINFOQUICKUPDATE")), 1);
+    EXPECT_EQ(g_gradeWizards, 1);
+    ::SendMessageA(dialog->GetSafeHwnd(), WM_COMMAND, kInfoUpgradeGrade, 0);
+    EXPECT_EQ(g_gradeWizards, 2);
+    SetCurrentPageFrame(nullptr);
+    ::SendMessageA(dialog->GetSafeHwnd(), WM_COMMAND, kInfoUpgradeGrade, 0);
+    EXPECT_EQ(g_gradeWizards, 2);
+    SetServiceGradeDialogRunner(previousRunner);
+}
+
+// The record bounds the attachments listed: an indexed record's count field is taken as at
+// most five and a negative one as none; a body shorter than its directory lists nothing and
+// is shown whole. The page ends with a line break either way.
+TEST_F(InfoContentRoadTest, TheRecordBoundsTheAttachmentsListed)
+{
+    struct Case {
+        int32_t count;
+        int directory;
+        size_t listed;
+        size_t textLength;  // of the page, its line break included
+    } cases[] = {
+        {2, 2, 2, 1 + 2}, {1000000, 6, 5, 1 + 82 + 2}, {-5, 1, 0, 1 + 82 + 2}, {3, 1, 0, 1 + 82 + 2},
+    };
+    CPtrArray graded;
+    std::vector<InfoIndexRecord> records;
+    records.reserve(std::size(cases));
+    const char* titles[] = {"t0", "t1", "t2", "t3"};
+    for (size_t i = 0; i < std::size(cases); ++i)
+        records.push_back(Graded(titles[i], 3, {cases[i].count}));
+    for (InfoIndexRecord& record : records)
+        graded.Add(&record);
+    CDlgZqInfoDataBrowse* dialog = Show(graded);
+    ASSERT_NE(dialog, nullptr);
+    const uint32_t owner = dialog->GetRequesterId();
+    const uint8_t sequence = AdvanceRequestSequence(0);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        Pick(dialog, RowOf(dialog, titles[i]));
+        std::vector<std::string> names;
+        for (int k = 0; k < c.directory; ++k)
+            names.push_back("f" + std::to_string(k) + ".doc");
+        const int before = CDlgZqInfoDataBrowse::ContentFileCounter();
+        ASSERT_EQ(Deliver(dialog, Answer(0x0503, owner, sequence, "x" + Blocks(names))), 1) << c.count;
+        ASSERT_EQ(dialog->GetAttachments().size(), c.listed) << c.count;
+        if (c.listed > 0)
+            EXPECT_EQ(dialog->GetAttachments()[0]->Extension(), ".doc");
+        const std::string page = MarketTempFolder::ReadBytes(std::string(GetFolderPath(kFolderHtml)) +
+                                                             std::to_string(before + 1) + ".htm");
+        ASSERT_EQ(page.size(), c.textLength) << c.count;
+        EXPECT_EQ(page.substr(c.textLength - 2), "\r\n") << c.count;
     }
-    EXPECT_EQ(ParseInfoContent(&record, nullptr, 0, text, attachments), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 #include "chartlib/settings/InfoGradeRights.h"
 #include "platform/classlib/WinApp.h"
@@ -147,6 +148,11 @@ TEST(InfoIndexFormats, ContentBodySplitsIntoTextStubsAndAuthor)
     EXPECT_EQ(stubs[1]->Id(), 502u);
     EXPECT_EQ(stubs[0]->Name(), "一.pdf");
     EXPECT_EQ(stubs[1]->Name(), "二.xls");
+    // The extension a fetched attachment is saved with: from the name's last ".".
+    const std::pair<const char*, const char*> extensions[] = {
+        {"一.pdf", ".pdf"}, {"a.tar.gz", ".gz"}, {"readme", ""}, {"", ""}, {"end.", "."}};
+    for (const auto& [name, extension] : extensions)
+        EXPECT_EQ(AttachmentEntry(1, 0x81, name, std::strlen(name), nullptr, 0).Extension(), extension) << name;
     EXPECT_EQ(std::memcmp(&gotAuthor, &author, sizeof author), 0);
     EXPECT_FALSE(IsSignRecord(&gotReturn)) << "no return note";
     EXPECT_EQ(ParseInfoContent(&record, nullptr, 5, parsed, &stubs, &gotAuthor, &gotReturn), 0);
