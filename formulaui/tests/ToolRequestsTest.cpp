@@ -22,6 +22,8 @@
 #include "formulaui/manager/FormulaTree.h"
 #include "formulaui/manager/ManagerDialogs.h"
 #include "formulaui/manager/ControlColors.h"
+#include "formulaui/screening/DlgConditionSelStock.h"
+#include "formulaui/manager/FormulaTab.h"
 #include "shared/market/ControlColourBlock.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/RunLog.h"
@@ -221,6 +223,16 @@ TEST_F(ToolRequests, ATreeMadeAfterTheColoursPaintsTheTreeBackground) {
     auto* tree = reinterpret_cast<CFormulaTree*>(Request(0x411, host));
     ASSERT_NE(nullptr, tree);
     EXPECT_EQ(RGB(250, 240, 200), PaintedCornerPixel(tree->GetSafeHwnd()));
+    {
+        // 综合选股 made afterwards: its formula tree takes the same colour.
+        CDlgConditionSelStock dialog(nullptr, manager_, nullptr, CDlgConditionSelStock::ModeSelect);
+        dialog.SetMainWindow(main_);
+        ASSERT_TRUE(dialog.Create(kConditionSelTemplate, nullptr));
+        dialog.ShowWindow(SW_SHOWNOACTIVATE);
+        ASSERT_NE(nullptr, dialog.GetTab().GetTree());
+        EXPECT_EQ(RGB(250, 240, 200), PaintedCornerPixel(dialog.GetTab().GetTree()->GetSafeHwnd()));
+        dialog.DestroyWindow();
+    }
 
     std::vector<uint8_t> shorter(128, 0);
     const uint32_t size = 128;

@@ -1,6 +1,6 @@
 // The colours of the skinned dialogs and controls that the main program hands the formula
-// library (SetControlColor) and the communication library: one block, filled by the program
-// from the public data's eight control colour pairs and read by the libraries at fixed offsets.
+// library (SetControlColor): one block, filled by the program from the public data's eight
+// control colour pairs and read by the library at fixed offsets.
 // The block starts with the number of bytes the sender filled; a reader takes nothing beyond.
 #pragma once
 #include <cstddef>

@@ -808,6 +808,8 @@ TEST(FrameKeys, ControlColoursGoOutAtTheLibrarysOffsets)
         std::vector<uint8_t> sent;
     };
     CPublicData* data = GetPublicData();
+    if (data->GetColorMember(57) == nullptr)
+        data->LoadDefaults();
     std::vector<COLORREF> kept;
     for (int id = 57; id <= 72; ++id) {
         ColorItem* item = data->GetColorMember(static_cast<int16_t>(id));
