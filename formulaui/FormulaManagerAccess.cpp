@@ -50,7 +50,25 @@ bool EditorColour(COLORREF* colour) {
     return true;
 }
 
+BOOL CALLBACK RecolourIfTree(HWND window, LPARAM colour) {
+    if (dynamic_cast<CFormulaTree*>(CWnd::FromHandlePermanent(window)) != nullptr)
+        ::SendMessageA(window, TVM_SETBKCOLOR, 0, colour);
+    return TRUE;
+}
+
+BOOL CALLBACK RecolourTreesOf(HWND top, LPARAM colour) {
+    RecolourIfTree(top, colour);
+    ::EnumChildWindows(top, &RecolourIfTree, colour);
+    return TRUE;
+}
+
 }  // namespace
+
+void RecolourFormulaTrees() {
+    COLORREF colour = 0;
+    if (!CFormulaTree::GetBackground(&colour)) return;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &RecolourTreesOf, static_cast<LPARAM>(colour));
+}
 
 CDlgFormulaMan* GetFormulaManager() { return g_manager; }
 int GetOpenMode() { return GetManagerCreationMode(); }

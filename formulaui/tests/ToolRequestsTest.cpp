@@ -208,10 +208,15 @@ COLORREF PaintedCornerPixel(HWND window) {
     return pixel;
 }
 
-// The program's colours applied (its block, through the export), a formula tree made afterwards
-// paints its background in the tree pair's colour; a block of the old, shorter size leaves the
-// trees' colour as it was instead of reading past its end.
-TEST_F(ToolRequests, ATreeMadeAfterTheColoursPaintsTheTreeBackground) {
+// The program's colours applied (its block, through the export), the formula trees shown and
+// those made afterwards paint their background in the tree pair's colour; a block of the old,
+// shorter size leaves the trees' colour as it was instead of reading past its end.
+TEST_F(ToolRequests, TheTreesPaintTheTreeBackgroundOfTheColoursApplied) {
+    HWND host = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 150, main_, NULL, NULL, nullptr);
+    auto* before = reinterpret_cast<CFormulaTree*>(Request(0x411, host));
+    ASSERT_NE(nullptr, before);
+    ASSERT_NE(nullptr, manager_->GetTreeByType(1));
+    ASSERT_NE(RGB(250, 240, 200), PaintedCornerPixel(before->GetSafeHwnd()));
     ControlColourBlock block = {};
     block.size = sizeof(block);
     for (int pair = 0; pair < kControlColourPairs; ++pair)
@@ -219,7 +224,8 @@ TEST_F(ToolRequests, ATreeMadeAfterTheColoursPaintsTheTreeBackground) {
     SetControlColourPair(block, kPairTree, RGB(250, 240, 200), RGB(0, 0, 80), 0);
     SetControlColor(0, &block);
     ::ShowWindow(main_, SW_SHOWNOACTIVATE);
-    HWND host = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 150, main_, NULL, NULL, nullptr);
+    EXPECT_EQ(RGB(250, 240, 200), PaintedCornerPixel(before->GetSafeHwnd())) << "a tree already shown follows";
+    EXPECT_EQ(RGB(250, 240, 200), PaintedCornerPixel(manager_->GetTreeByType(1)->GetSafeHwnd())) << "the manager's";
     auto* tree = reinterpret_cast<CFormulaTree*>(Request(0x411, host));
     ASSERT_NE(nullptr, tree);
     EXPECT_EQ(RGB(250, 240, 200), PaintedCornerPixel(tree->GetSafeHwnd()));
