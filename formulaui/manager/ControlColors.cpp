@@ -5,7 +5,7 @@ namespace {
 
 const void* g_keptBlock = nullptr;
 // Until the main program sends its scheme the editors' group (3) is white with black text.
-ControlColorGroup g_groups[kControlColorGroups] = {{}, {}, {RGB(255, 255, 255), {0, 0}, NULL}};
+ControlColorGroup g_groups[kControlColourGroups] = {{}, {}, {RGB(255, 255, 255), {0, 0}, NULL}};
 
 }  // namespace
 
@@ -31,7 +31,7 @@ void ApplyControlColors(int kind, const void* colourBlock) {
 const void* GetKeptColorBlock() { return g_keptBlock; }
 
 const ControlColorGroup* GetControlColorGroup(int group) {
-    return group >= 1 && group <= kControlColorGroups ? &g_groups[group - 1] : nullptr;
+    return group >= 1 && group <= kControlColourGroups ? &g_groups[group - 1] : nullptr;
 }
 
 void ReleaseControlColorBrushes() {

@@ -4,8 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <windows.h>
-
-inline constexpr int kControlColorGroups = 9;
+#include "shared/market/ControlColourBlock.h"
 
 struct ControlColorGroup {
     COLORREF colour;

@@ -7,7 +7,7 @@ namespace {
 size_t GroupOffset(int group)
 {
     return group == 1 ? offsetof(ControlColourBlock, head)
-                      : offsetof(ControlColourBlock, groups) + sizeof(ControlColourGroup) * (group - 2);
+                      : offsetof(ControlColourBlock, groups) + sizeof(ControlColourBlockGroup) * (group - 2);
 }
 size_t GroupReadSize(int group) { return group == 1 ? 8 : 12; }
 

@@ -23,14 +23,14 @@ inline constexpr int kFirstControlColourId = 57;
 
 #pragma pack(push, 1)
 // The first pair's group: background, foreground and the sender's brush of the background.
-struct ControlColourHead {
+struct ControlColourBlockHead {
     uint32_t colour;      // +0 COLORREF
     uint32_t text;        // +4 COLORREF
     uint32_t brush;       // +8 the sender's solid brush (a GDI handle), owned by the sender
     uint32_t reserved;    // +12
 };
 // The groups of the other pairs: background, foreground, one further value, the brush.
-struct ControlColourGroup {
+struct ControlColourBlockGroup {
     uint32_t colour;      // +0 COLORREF
     uint32_t text;        // +4 COLORREF
     uint32_t value;       // +8 0 from this program
@@ -39,23 +39,24 @@ struct ControlColourGroup {
 };
 
 struct ControlColourBlock {
-    uint32_t size;                // +0 bytes the sender filled: sizeof(ControlColourBlock)
-    uint8_t reserved4[44];        // +4
-    ControlColourHead head;       // +48 group 1: the dialog pair
-    ControlColourGroup groups[8]; // +64 groups 2 to 9: the other pairs, then one left empty
+    uint32_t size;                      // +0 bytes the sender filled: sizeof(ControlColourBlock)
+    uint8_t reserved4[44];              // +4
+    ControlColourBlockHead head;        // +48 group 1: the dialog pair
+    ControlColourBlockGroup groups[8];  // +64 groups 2 to 9: the other pairs, then one left empty
 };
 #pragma pack(pop)
 
-static_assert(sizeof(ControlColourHead) == 16);
-static_assert(sizeof(ControlColourGroup) == 20);
+static_assert(sizeof(ControlColourBlockHead) == 16);
+static_assert(sizeof(ControlColourBlockGroup) == 20);
 static_assert(offsetof(ControlColourBlock, head) == 48);
-static_assert(offsetof(ControlColourBlock, head) + offsetof(ControlColourHead, text) == 52);
+static_assert(offsetof(ControlColourBlock, head) + offsetof(ControlColourBlockHead, text) == 52);
+static_assert(offsetof(ControlColourBlockGroup, text) == 4 && offsetof(ControlColourBlockGroup, value) == 8);
 static_assert(offsetof(ControlColourBlock, groups) == 64);
-static_assert(offsetof(ControlColourBlock, groups) + 5 * sizeof(ControlColourGroup) == 164,
+static_assert(offsetof(ControlColourBlock, groups) + 5 * sizeof(ControlColourBlockGroup) == 164,
               "the trees' background (group 7)");
 static_assert(sizeof(ControlColourBlock) == 224);
 
-// Group 1 ... 9 as the libraries number them.
+// Group 1 ... 9 as the library numbers them.
 inline constexpr int kControlColourGroups = 9;
 
 // A group as a reader holds it.
