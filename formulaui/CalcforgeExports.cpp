@@ -76,6 +76,7 @@ void* WINAPI ZqFindExpression(const char* name) {
 void WINAPI SetControlColor(int kind, void* colourBlock) {
     Guarded<int>(0, [&] {
         ApplyControlColors(kind, colourBlock);
+        if (colourBlock != nullptr) RecolourFormulaTrees();  // the trees already shown follow
         return 0;
     });
 }

@@ -6,7 +6,7 @@
 #include "formulaui/manager/ControlColors.h"
 #include "formulaui/manager/EditorBackground.h"
 #include "formulaui/manager/FormulaParamGrid.h"
-#include "shared/market/PacketBytes.h"
+#include "shared/market/ControlColourBlock.h"
 #include "formulaui/manager/FormulaManagerStartup.h"
 #include "formulaui/manager/LibraryMessageHook.h"
 #include "formulaui/manager/ManagerImages.h"
@@ -23,12 +23,17 @@ void EnableRichEdit() {
     (void)richEdit;
 }
 
+// A group's colour from the block kept by kind 1, when the block holds it.
+bool ReadKeptColour(const void* kept, int group, COLORREF* colour) {
+    uint32_t value = 0;
+    if (!ReadControlColourGroupColour(kept, group, &value)) return false;
+    *colour = static_cast<COLORREF>(value);
+    return true;
+}
+
 // The trees' background: the seventh group of the control colours (its colour at 164 of the block).
 bool TreeBackground(COLORREF* colour) {
-    if (const void* kept = GetKeptColorBlock()) {
-        *colour = static_cast<COLORREF>(ValueAt<int32_t>(kept, 164));
-        return true;
-    }
+    if (const void* kept = GetKeptColorBlock()) return ReadKeptColour(kept, 7, colour);
     const ControlColorGroup* group = GetControlColorGroup(7);
     if (group == nullptr || group->brush == NULL) return false;
     *colour = group->colour;
@@ -38,17 +43,32 @@ bool TreeBackground(COLORREF* colour) {
 // The source editor's and the parameter grid's background: the fourth group of the control
 // colours (its colour at 104 of the block), counted as the trees' group is.
 bool EditorColour(COLORREF* colour) {
-    if (const void* kept = GetKeptColorBlock()) {
-        *colour = static_cast<COLORREF>(ValueAt<int32_t>(kept, 104));
-        return true;
-    }
+    if (const void* kept = GetKeptColorBlock()) return ReadKeptColour(kept, 4, colour);
     const ControlColorGroup* group = GetControlColorGroup(4);
     if (group == nullptr || group->brush == NULL) return false;
     *colour = group->colour;
     return true;
 }
 
+BOOL CALLBACK RecolourIfTree(HWND window, LPARAM colour) {
+    if (dynamic_cast<CFormulaTree*>(CWnd::FromHandlePermanent(window)) != nullptr)
+        ::SendMessageA(window, TVM_SETBKCOLOR, 0, colour);
+    return TRUE;
+}
+
+BOOL CALLBACK RecolourTreesOf(HWND top, LPARAM colour) {
+    RecolourIfTree(top, colour);
+    ::EnumChildWindows(top, &RecolourIfTree, colour);
+    return TRUE;
+}
+
 }  // namespace
+
+void RecolourFormulaTrees() {
+    COLORREF colour = 0;
+    if (!CFormulaTree::GetBackground(&colour)) return;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &RecolourTreesOf, static_cast<LPARAM>(colour));
+}
 
 CDlgFormulaMan* GetFormulaManager() { return g_manager; }
 int GetOpenMode() { return GetManagerCreationMode(); }

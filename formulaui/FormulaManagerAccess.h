@@ -19,5 +19,8 @@ CDlgFormulaMan* CreateFormulaManager(HWND mainWindow, int** showRequest);
 CDlgFormulaMan* EnsureFormulaManager();
 // What VelOpenCompile answers: the object when the open mode is not 0, else its window.
 LRESULT FormulaManagerAnswer(CDlgFormulaMan* manager);
+// The formula trees of this thread's windows take the trees' background anew (after new colours);
+// nothing before the manager installed its colour source.
+void RecolourFormulaTrees();
 // Unloading: unless the open mode is 1, the manager goes (window and object).
 void DeleteFormulaManagerAtUnload();

@@ -1,26 +1,11 @@
 #include "formulaui/manager/ControlColors.h"
-#include <cstring>
-#include "shared/market/PacketBytes.h"
+#include "shared/market/ControlColourBlock.h"
 
 namespace {
 
 const void* g_keptBlock = nullptr;
 // Until the main program sends its scheme the editors' group (3) is white with black text.
-ControlColorGroup g_groups[kControlColorGroups] = {{}, {}, {RGB(255, 255, 255), {0, 0}, NULL}};
-
-// Group 1 at 48 (colour) and 52 (value); groups 2 to 9 at 64 + 20 (k - 2): colour, two values.
-void ReadGroup(const void* block, int group, ControlColorGroup& out) {
-    if (group == 1) {
-        out.colour = static_cast<COLORREF>(ValueAt<int32_t>(block, 48));
-        out.values[0] = ValueAt<int32_t>(block, 52);
-        out.values[1] = 0;
-        return;
-    }
-    int offset = 64 + 20 * (group - 2);
-    out.colour = static_cast<COLORREF>(ValueAt<int32_t>(block, offset));
-    out.values[0] = ValueAt<int32_t>(block, offset + 4);
-    out.values[1] = ValueAt<int32_t>(block, offset + 8);
-}
+ControlColorGroup g_groups[kControlColourGroups] = {{}, {}, {RGB(255, 255, 255), {0, 0}, NULL}};
 
 }  // namespace
 
@@ -30,9 +15,14 @@ void ApplyControlColors(int kind, const void* colourBlock) {
         return;
     }
     if (colourBlock == nullptr) return;
-    for (int group = 1; group <= kControlColorGroups; ++group) {
+    // Only the groups the block holds change; the others keep their colours and brushes.
+    ControlColourValues read[kControlColourGroups];
+    const int count = ReadControlColourGroups(colourBlock, read);
+    for (int group = 1; group <= count; ++group) {
         ControlColorGroup& g = g_groups[group - 1];
-        ReadGroup(colourBlock, group, g);
+        g.colour = static_cast<COLORREF>(read[group - 1].colour);
+        g.values[0] = static_cast<int32_t>(read[group - 1].text);
+        g.values[1] = static_cast<int32_t>(read[group - 1].value);
         if (g.brush != NULL) ::DeleteObject(g.brush);
         g.brush = ::CreateSolidBrush(g.colour);
     }
@@ -41,7 +31,7 @@ void ApplyControlColors(int kind, const void* colourBlock) {
 const void* GetKeptColorBlock() { return g_keptBlock; }
 
 const ControlColorGroup* GetControlColorGroup(int group) {
-    return group >= 1 && group <= kControlColorGroups ? &g_groups[group - 1] : nullptr;
+    return group >= 1 && group <= kControlColourGroups ? &g_groups[group - 1] : nullptr;
 }
 
 void ReleaseControlColorBrushes() {

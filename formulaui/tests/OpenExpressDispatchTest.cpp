@@ -6,6 +6,8 @@
 #include "formulaui/manager/ControlColors.h"
 #include "formulaui/OpenExpressDispatch.h"
 #include "formulaui/manager/DlgFormulaMan.h"
+#include "shared/market/ControlColourBlock.h"
+#include "shared/market/tests/GuardedBuffer.h"
 
 namespace {
 
@@ -130,8 +132,9 @@ TEST(OpenExpressRequest, ConstructorClearsAllButTheType) {
 
 // The colour block as the main program lays it out: group 1 at 48, groups 2-9 from 64 in steps of 20.
 std::vector<uint8_t> ColourBlock(COLORREF base) {
-    std::vector<uint8_t> block(64 + 20 * 8, 0xEE);
+    std::vector<uint8_t> block(sizeof(ControlColourBlock), 0xEE);
     auto put = [&](int offset, int32_t v) { std::memcpy(block.data() + offset, &v, 4); };
+    put(0, static_cast<int32_t>(block.size()));
     put(48, static_cast<int32_t>(base));
     put(52, 5);
     for (int k = 2; k <= 9; ++k) {
@@ -178,6 +181,44 @@ TEST(ControlColors, KindOneKeepsTheBlockOtherKindsCopyGroupsAndBrushes) {
     EXPECT_EQ(RGB(40, 50, 60) + 9, BrushColour(g9->brush));
     ReleaseControlColorBrushes();
     EXPECT_EQ(nullptr, g9->brush);
+}
+
+// A block shorter than the record, ending at an inaccessible page: only the groups wholly inside
+// the size it states change, nothing past its end is read, and a size beyond the record is held to it.
+TEST(ControlColors, AShortBlockIsReadOnlyAsFarAsItsSize) {
+    const std::vector<uint8_t> whole = ColourBlock(RGB(10, 20, 30));
+    ApplyControlColors(0, whole.data());
+    struct Case { size_t size; int changed; };
+    const Case cases[] = {{4, 0}, {55, 0}, {56, 1}, {75, 1}, {76, 2}, {128, 4}, {175, 6}, {176, 7}, {224, 9}};
+    GuardedBuffer guarded;
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = ColourBlock(RGB(70, 80, 90));
+        const uint32_t size = static_cast<uint32_t>(c.size);
+        std::memcpy(bytes.data(), &size, 4);
+        bytes.resize(c.size);
+        ApplyControlColors(0, guarded.Place(bytes.data(), bytes.size()));
+        for (int group = 1; group <= 9; ++group) {
+            const COLORREF expected = group <= c.changed ? RGB(70, 80, 90) + (group == 1 ? 0 : group)
+                                                         : RGB(10, 20, 30) + (group == 1 ? 0 : group);
+            EXPECT_EQ(expected, GetControlColorGroup(group)->colour) << c.size << " bytes, group " << group;
+        }
+        ApplyControlColors(0, whole.data());
+    }
+    // Kind 1 keeps a short block; its colours are read only inside its size.
+    std::vector<uint8_t> bytes = ColourBlock(RGB(70, 80, 90));
+    const uint32_t size = 128;
+    std::memcpy(bytes.data(), &size, 4);
+    const void* placed = guarded.Place(bytes.data(), size);
+    uint32_t colour = 0;
+    EXPECT_TRUE(ReadControlColourGroupColour(placed, 4, &colour));
+    EXPECT_EQ(RGB(70, 80, 90) + 4, colour);
+    EXPECT_FALSE(ReadControlColourGroupColour(placed, 7, &colour)) << "the trees' colour at 164 lies past 128";
+    std::vector<uint8_t> large = ColourBlock(RGB(1, 1, 1));
+    const uint32_t huge = 0x7FFFFFFF;
+    std::memcpy(large.data(), &huge, 4);
+    ApplyControlColors(0, guarded.Place(large.data(), large.size()));
+    EXPECT_EQ(RGB(1, 1, 1) + 9, GetControlColorGroup(9)->colour) << "a larger size reads the record, no more";
+    ReleaseControlColorBrushes();
 }
 
 }  // namespace

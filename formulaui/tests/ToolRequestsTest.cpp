@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/ExpressionMap.h"
@@ -19,6 +21,10 @@
 #include "formulaui/manager/FormulaToolOpeners.h"
 #include "formulaui/manager/FormulaTree.h"
 #include "formulaui/manager/ManagerDialogs.h"
+#include "formulaui/manager/ControlColors.h"
+#include "formulaui/screening/DlgConditionSelStock.h"
+#include "formulaui/manager/FormulaTab.h"
+#include "shared/market/ControlColourBlock.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/RunLog.h"
 
@@ -183,6 +189,72 @@ TEST_F(ToolRequests, EachTypeReachesItsOperation) {
     EXPECT_TRUE(::IsWindowVisible(editor));
     EXPECT_STREQ("技术指标-新建", edit->GetCaption());
     EXPECT_EQ(12, edit->GetOpenMode());
+}
+
+// The colour of a pixel near the lower right corner of a window's client area, as it paints.
+COLORREF PaintedCornerPixel(HWND window) {
+    RECT client;
+    ::GetClientRect(window, &client);
+    HDC screen = ::GetDC(window);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    ::SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    const COLORREF pixel = ::GetPixel(dc, client.right - 6, client.bottom - 6);
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    ::ReleaseDC(window, screen);
+    return pixel;
+}
+
+// The program's colours applied (its block, through the export), the formula trees shown and
+// those made afterwards paint their background in the tree pair's colour; a block of the old,
+// shorter size leaves the trees' colour as it was instead of reading past its end.
+TEST_F(ToolRequests, TheTreesPaintTheTreeBackgroundOfTheColoursApplied) {
+    HWND host = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 150, main_, NULL, NULL, nullptr);
+    auto* before = reinterpret_cast<CFormulaTree*>(Request(0x411, host));
+    ASSERT_NE(nullptr, before);
+    ASSERT_NE(nullptr, manager_->GetTreeByType(1));
+    ASSERT_NE(RGB(250, 240, 200), PaintedCornerPixel(before->GetSafeHwnd()));
+    ControlColourBlock block = {};
+    block.size = sizeof(block);
+    for (int pair = 0; pair < kControlColourPairs; ++pair)
+        SetControlColourPair(block, pair, RGB(20, 20, 20), RGB(0, 0, 0), 0);
+    SetControlColourPair(block, kPairTree, RGB(250, 240, 200), RGB(0, 0, 80), 0);
+    SetControlColor(0, &block);
+    ::ShowWindow(main_, SW_SHOWNOACTIVATE);
+    EXPECT_EQ(RGB(250, 240, 200), PaintedCornerPixel(before->GetSafeHwnd())) << "a tree already shown follows";
+    EXPECT_EQ(RGB(250, 240, 200), PaintedCornerPixel(manager_->GetTreeByType(1)->GetSafeHwnd())) << "the manager's";
+    auto* tree = reinterpret_cast<CFormulaTree*>(Request(0x411, host));
+    ASSERT_NE(nullptr, tree);
+    EXPECT_EQ(RGB(250, 240, 200), PaintedCornerPixel(tree->GetSafeHwnd()));
+    {
+        // 综合选股 made afterwards: its formula tree takes the same colour.
+        CDlgConditionSelStock dialog(nullptr, manager_, nullptr, CDlgConditionSelStock::ModeSelect);
+        dialog.SetMainWindow(main_);
+        ASSERT_TRUE(dialog.Create(kConditionSelTemplate, nullptr));
+        dialog.ShowWindow(SW_SHOWNOACTIVATE);
+        ASSERT_NE(nullptr, dialog.GetTab().GetTree());
+        EXPECT_EQ(RGB(250, 240, 200), PaintedCornerPixel(dialog.GetTab().GetTree()->GetSafeHwnd()));
+        dialog.DestroyWindow();
+    }
+
+    std::vector<uint8_t> shorter(128, 0);
+    const uint32_t size = 128;
+    std::memcpy(shorter.data(), &size, 4);
+    SetControlColor(0, shorter.data());
+    auto* second = reinterpret_cast<CFormulaTree*>(Request(0x411, host));
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(RGB(250, 240, 200), PaintedCornerPixel(second->GetSafeHwnd())) << "nothing read past 128 bytes";
+
+    SetControlColor(1, shorter.data());
+    auto* kept = reinterpret_cast<CFormulaTree*>(Request(0x411, host));
+    ASSERT_NE(nullptr, kept);
+    EXPECT_EQ(::GetSysColor(COLOR_WINDOW), PaintedCornerPixel(kept->GetSafeHwnd()))
+        << "a kept block without the trees' group leaves the tree its own colour";
+    SetControlColor(1, nullptr);
+    ReleaseControlColorBrushes();
 }
 
 TEST_F(ToolRequests, TheTradingTestWizardsFailureIsLoggedAndAnswersNull) {

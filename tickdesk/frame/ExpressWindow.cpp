@@ -140,22 +140,43 @@ HWND OpenKeyboardWizard(CWnd* pOwner, LPCSTR lpszText)
     return OpenWizard(wizard, text);
 }
 
+namespace {
+
+uint32_t BrushHandle(HBRUSH brush) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(brush)); }
+// GDI handles carry 32 significant bits; the stored form widens back with its sign.
+HBRUSH BrushOf(uint32_t handle)
+{
+    return reinterpret_cast<HBRUSH>(static_cast<intptr_t>(static_cast<int32_t>(handle)));
+}
+
+COLORREF PublicColour(int16_t id)
+{
+    const ColorItem* item = GetPublicData()->GetColorMember(id);
+    return item != nullptr ? item->color : RGB(255, 255, 255);
+}
+
+}  // namespace
+
+const ControlColourBlock& FillControlColourBlock()
+{
+    static ControlColourBlock block = {};
+    block.size = sizeof(block);
+    for (int pair = 0; pair < kControlColourPairs; ++pair) {
+        const int id = kFirstControlColourId + 2 * pair;
+        const COLORREF colour = PublicColour(static_cast<int16_t>(id));
+        const COLORREF text = PublicColour(static_cast<int16_t>(id + 1));
+        // The new brush is made before the old one goes, so that it never takes its handle.
+        const uint32_t old = ControlColourPairBrush(block, pair);
+        SetControlColourPair(block, pair, colour, text, BrushHandle(::CreateSolidBrush(colour)));
+        if (old != 0)
+            ::DeleteObject(BrushOf(old));
+    }
+    return block;
+}
+
 void SendControlColours(int nArgument)
 {
-    static ControlColourEntry block[8] = {};
-    ColorItemArray& colours = GetPublicData()->GetColorList();
-    for (int i = 0; i < 8; ++i) {
-        ControlColourEntry& entry = block[i];
-        const INT_PTR first = 2 * i;
-        if (first + 1 < colours.GetSize()) {
-            entry.first = colours[first]->color;
-            entry.second = colours[first + 1]->color;
-        }
-        // The new brush is made before the old one goes, so that it never takes its handle.
-        const HBRUSH old = entry.brush;
-        entry.brush = ::CreateSolidBrush(entry.first);
-        if (old != NULL)
-            ::DeleteObject(old);
-    }
-    GetExpressLibrary().SetControlColor(nArgument, block);
+    // The library may keep the block's address (kind 1): it lives as long as the program.
+    const ControlColourBlock& block = FillControlColourBlock();
+    GetExpressLibrary().SetControlColor(nArgument, const_cast<ControlColourBlock*>(&block));
 }

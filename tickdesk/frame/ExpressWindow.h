@@ -8,6 +8,7 @@
 #include <memory>
 #include "formulaui/CalcforgeApi.h"
 #include "platform/classlib/String.h"
+#include "shared/market/ControlColourBlock.h"
 
 class CWnd;
 
@@ -69,12 +70,8 @@ HWND PassKeyToExpressWindowFor(void* pObject, const MSG* pMsg, CString& scratch)
 // a page frame).
 HWND OpenKeyboardWizard(CWnd* pOwner, LPCSTR lpszText);
 
-// The colours of the eight control kinds, each pair with a brush of its first colour.
-struct ControlColourEntry {
-    COLORREF first;
-    COLORREF second;
-    HBRUSH brush;
-};
-// Fills the block from the public data's colour pairs (brushes made anew) and hands it to the
-// library with the argument.
+// Fills the program's one control colour block from the public data's eight control colour
+// pairs (colours 57 to 72), each with a new solid brush of its background (the old one deleted).
+const ControlColourBlock& FillControlColourBlock();
+// Fills the block and hands it to the formula library with the argument.
 void SendControlColours(int nArgument);

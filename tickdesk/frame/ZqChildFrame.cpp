@@ -314,6 +314,7 @@ int CZqChildFrame::OnCreate(LPCREATESTRUCT lpcs)
         RegisterPageName(m_strPageName, this);
     InitOnce(this);
     if (!g_bFirstFrameCreated) {
+        SendControlColours(0);  // the formula library's dialogs take the skin's colours
         static const UINT serviceMessage = AfxRegisterWindowMessage("VEL_GET_VELMAIN");
         SendMessage(serviceMessage, serviceMessage, 0);
         g_bFirstFrameCreated = true;

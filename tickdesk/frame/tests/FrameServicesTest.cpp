@@ -788,29 +788,70 @@ TEST(FrameKeys, MarketGroupsAndControlColours)
     EXPECT_EQ(IsSameMarketGroup(&sh, 4095, &hk), 1) << "only code 4096 compares";
     EXPECT_EQ(IsSameMarketGroup(&sh, 4096, nullptr), 1);
 
+}
+
+// The block the program hands the formula library, byte by byte: the size, each pair's
+// background and foreground at the offsets the library reads (the trees' background at 164),
+// and a live brush of each background, the earlier ones deleted.
+TEST(FrameKeys, ControlColoursGoOutAtTheLibrarysOffsets)
+{
     class ColourLibrary : public ExpressLibrary {
     public:
         bool IsBound() override { return true; }
         void SetControlColor(int kind, void* block) override
         {
             kinds.push_back(kind);
-            std::memcpy(entries, block, sizeof entries);
+            const auto* bytes = static_cast<const uint8_t*>(block);
+            sent.assign(bytes, bytes + 224);
         }
         std::vector<int> kinds;
-        ControlColourEntry entries[8] = {};
+        std::vector<uint8_t> sent;
     };
+    CPublicData* data = GetPublicData();
+    if (data->GetColorMember(57) == nullptr)
+        data->LoadDefaults();
+    std::vector<COLORREF> kept;
+    for (int id = 57; id <= 72; ++id) {
+        ColorItem* item = data->GetColorMember(static_cast<int16_t>(id));
+        ASSERT_NE(item, nullptr) << id;
+        kept.push_back(item->color);
+        item->color = RGB(id, 2 * id, 3 * id);
+    }
     auto previous = ReplaceExpressLibrary(std::make_unique<ColourLibrary>());
     auto& library = static_cast<ColourLibrary&>(GetExpressLibrary());
     SendControlColours(3);
-    const HBRUSH firstBrush = library.entries[0].brush;
+    const std::vector<uint8_t> first = library.sent;
     SendControlColours(4);
     EXPECT_EQ(library.kinds, (std::vector<int>{3, 4}));
-    for (const ControlColourEntry& entry : library.entries) {
-        ASSERT_NE(entry.brush, HBRUSH(NULL));
-        LOGBRUSH brush{};
-        ASSERT_EQ(::GetObjectA(entry.brush, sizeof brush, &brush), static_cast<int>(sizeof brush));
-        EXPECT_EQ(brush.lbColor, entry.first) << "each brush is of its first colour";
+    const std::vector<uint8_t>& sent = library.sent;
+    ASSERT_EQ(sent.size(), 224u);
+    auto at = [&](size_t offset) { uint32_t v; std::memcpy(&v, sent.data() + offset, 4); return v; };
+    EXPECT_EQ(at(0), 224u) << "the size the library bounds its reads by";
+    struct Field { size_t offset; int id; size_t brush; };
+    const Field fields[] = {
+        {48, 57, 56},   {52, 58, 0},                    // dialog
+        {64, 59, 76},   {68, 60, 0},   {84, 61, 96},  {88, 62, 0},    // static text, edit
+        {104, 63, 116}, {108, 64, 0},  {124, 65, 136}, {128, 66, 0},  // list box, scroll bar
+        {144, 67, 156}, {148, 68, 0},  {164, 69, 176}, {168, 70, 0},  // button, tree
+        {184, 71, 196}, {188, 72, 0},                                 // list control
+    };
+    for (const Field& f : fields) {
+        EXPECT_EQ(at(f.offset), RGB(f.id, 2 * f.id, 3 * f.id)) << "offset " << f.offset;
+        if (f.brush == 0)
+            continue;
+        const HBRUSH brush = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(static_cast<int32_t>(at(f.brush))));
+        LOGBRUSH described{};
+        ASSERT_EQ(::GetObjectA(brush, sizeof described, &described), static_cast<int>(sizeof described)) << f.brush;
+        EXPECT_EQ(described.lbColor, at(f.offset)) << "each brush is of its background";
+        uint32_t earlier;
+        std::memcpy(&earlier, first.data() + f.brush, 4);
+        EXPECT_NE(earlier, at(f.brush));
+        EXPECT_EQ(::GetObjectType(reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(static_cast<int32_t>(earlier)))), 0u)
+            << "the earlier brush was deleted";
     }
-    EXPECT_EQ(::GetObjectType(firstBrush), 0u) << "the earlier brushes were deleted";
+    for (size_t offset : {72u, 92u, 112u, 204u, 208u, 212u})
+        EXPECT_EQ(at(offset), 0u) << "offset " << offset << ": no value, and group 9 stays empty";
     ReplaceExpressLibrary(std::move(previous));
+    for (int id = 57; id <= 72; ++id)
+        data->GetColorMember(static_cast<int16_t>(id))->color = kept[id - 57];
 }
