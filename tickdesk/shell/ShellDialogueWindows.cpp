@@ -1,5 +1,6 @@
 #include "tickdesk/shell/ShellDialogueWindows.h"
 #include "platform/classlib/WinApp.h"
+#include "shared/market/DealcaseLibrary.h"
 #include "tickdesk/frame/CommentaryFavorites.h"
 #include "tickdesk/frame/DialogueWindows.h"
 #include "tickdesk/frame/ZqChildFrame.h"
@@ -12,6 +13,12 @@ CDlgPrompt* g_reminder = nullptr;  // cleared by the window when it goes
 
 class ShellDialogueWindows : public DialogueWindows {
 public:
+    // The container that the order bar made, while its window lives.
+    HWND GetOrderContainerWindow() override
+    {
+        const HWND container = GetDealcaseLibrary().GetContainerWindow();
+        return container != NULL && ::IsWindow(container) ? container : NULL;
+    }
     // The window made first keeps its text: one reminder a day says the same thing.
     void ShowAccountReminder(const CString& text) override
     {
