@@ -5,6 +5,7 @@
 #include "tickdesk/frame/DialogueWindows.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/info/DlgZqInfoDataBrowse.h"
+#include "tickdesk/info/ZqDlgZiXunSetting.h"
 #include "tickdesk/shell/DlgPrompt.h"
 
 namespace {
@@ -13,6 +14,7 @@ CDlgPrompt* g_reminder = nullptr;  // cleared by the window when it goes
 
 class ShellDialogueWindows : public DialogueWindows {
 public:
+    void ShowProviderDialog(CZqChildFrame* pFrame) override { ShowInfoProviderDialog(pFrame); }
     // The container that the order bar made, while its window lives.
     HWND GetOrderContainerWindow() override
     {
