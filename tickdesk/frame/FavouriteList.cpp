@@ -1,4 +1,5 @@
 #include "tickdesk/frame/FavouriteList.h"
+#include <windows.h>
 #include <commctrl.h>
 #include <vector>
 #include "platform/classlib/ListBox.h"
