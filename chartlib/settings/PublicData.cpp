@@ -1,5 +1,6 @@
 #include "chartlib/settings/PublicData.h"
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include "chartlib/settings/SettingsFiles.h"
 #include "formula/engine/ExpressionMap.h"
@@ -77,6 +78,13 @@ float FontZoomFromStoredBytes(const void* bytes, DWORD size)
 CPublicData* GetPublicData()
 {
     return g_builtAtStart != nullptr ? g_builtAtStart : &Instance();
+}
+
+COLORREF* GetPublicItemById(int id)
+{
+    static ColorItem fallback;  // white, the items' own default
+    ColorItem* item = id >= INT16_MIN && id <= INT16_MAX ? GetPublicData()->FindColorItem(static_cast<int16_t>(id)) : nullptr;
+    return item != nullptr ? &item->color : &fallback.color;
 }
 
 COLORREF FindColorOr(int16_t id, COLORREF fallback)

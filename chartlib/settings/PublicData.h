@@ -268,6 +268,8 @@ CPublicData* GetPublicData();
 
 // The colour of a listed colour item, or the fallback when there is none.
 COLORREF FindColorOr(int16_t id, COLORREF fallback);
+// The colour word of the listed item of the id, or of a fixed default item; never null.
+COLORREF* GetPublicItemById(int id);
 
 // The process-wide default display-option flag pair (zero until the defaults are loaded).
 uint32_t* GetDefaultDisplayFlags();

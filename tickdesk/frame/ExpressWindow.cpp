@@ -38,9 +38,10 @@ bool TakesKey(const MSG* pMsg)
     return !ModifierHeld() && IsWizardKey(static_cast<UINT>(pMsg->wParam)) && GetExpressLibrary().IsBound();
 }
 
-HWND OpenWizard(KeyboardWizardRequest& wizard, const CString& text)
+HWND OpenWizard(KeyboardWizardRequest& wizard, const CString& text, bool placed = false)
 {
-    wizard.placement.placementBits = kWizardPlacementBits;
+    if (!placed)
+        wizard.placement.placementBits = kWizardPlacementBits;
     wizard.request.text = text.GetString();
     wizard.request.argument = &wizard.placement;
     return reinterpret_cast<HWND>(VelOpenExpressIfLoaded(kKeyboardWizardKind, &wizard.request));
@@ -172,6 +173,17 @@ const ControlColourBlock& FillControlColourBlock()
             ::DeleteObject(BrushOf(old));
     }
     return block;
+}
+
+HWND OpenKeyboardWizardAt(CWnd* pOwner, const KeyboardWizardPlacement& placement)
+{
+    if (pOwner == nullptr || pOwner->GetSafeHwnd() == NULL || !GetExpressLibrary().IsBound())
+        return NULL;
+    KeyboardWizardRequest wizard;
+    wizard.placement = placement;
+    wizard.placement.target = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pOwner->GetSafeHwnd()));
+    wizard.requester = pOwner;
+    return OpenWizard(wizard, CString(), true);
 }
 
 void SendControlColours(int nArgument)

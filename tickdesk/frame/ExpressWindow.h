@@ -22,8 +22,10 @@ constexpr uint32_t kWizardPlacementBits = 0x4 | 0x8;
 struct KeyboardWizardPlacement {
     int32_t rect[4];         // left, top, right, bottom, screen coordinates
     uint32_t target;         // the window that receives the wizard's choice
-    uint32_t placementBits;
-    uint8_t unread[11];
+    uint16_t placementBits;  // 1 left, 2 top, 4 right, 8 bottom edge at the rectangle's
+    // The market-group filter words, in the order 0x1000, 0x2000, 0x8000, 0x5000, 0x4000.
+    uint16_t marketGroups[5];
+    uint8_t unread[3];
     uint8_t spaceSearch;
     char pendingText[7];
 };
@@ -31,6 +33,7 @@ struct KeyboardWizardPlacement {
 static_assert(sizeof(KeyboardWizardPlacement) == 43, "the library copies 43 bytes");
 static_assert(offsetof(KeyboardWizardPlacement, target) == 16);
 static_assert(offsetof(KeyboardWizardPlacement, placementBits) == 20);
+static_assert(offsetof(KeyboardWizardPlacement, marketGroups) == 22);
 static_assert(offsetof(KeyboardWizardPlacement, spaceSearch) == 35);
 static_assert(offsetof(KeyboardWizardPlacement, pendingText) == 36);
 
@@ -66,6 +69,9 @@ bool IsWizardKey(UINT nKey);
 HWND PassKeyToExpressWindow(CWnd* pWnd, const MSG* pMsg, CString& scratch);
 // The same for an object without a window: no rectangle, the object named as requester.
 HWND PassKeyToExpressWindowFor(void* pObject, const MSG* pMsg, CString& scratch);
+// The wizard placed by a record of the caller's (nothing typed), answering to the owner's
+// window, which the record's owner word then names. Null when the library is not bound.
+HWND OpenKeyboardWizardAt(CWnd* pOwner, const KeyboardWizardPlacement& placement);
 // The wizard with the typed text at the window's rectangle, the window as owner (WM_CHAR of
 // a page frame).
 HWND OpenKeyboardWizard(CWnd* pOwner, LPCSTR lpszText);

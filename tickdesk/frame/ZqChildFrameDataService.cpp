@@ -7,18 +7,21 @@
 #include "chartlib/settings/SharedFormulaBuild.h"
 #include "datastore/AfterHoursData.h"
 #include "formulaui/CalcforgeApi.h"
+#include "platform/classlib/WinApp.h"
 #include "tickdesk/frame/ExpressWindow.h"
 #include "tickdesk/frame/PageOperations.h"
 #include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/frame/ZqChildFrameServices.h"
+#include "tickdesk/globals/InProcessMessages.h"
+#include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 
 namespace {
 
 constexpr int kFileAfterHours = 3089;
 constexpr int kCostDistribution = 30068;
-constexpr int kNothingHere = 3344;
+constexpr int kOrderToContainer = 3344;
 constexpr uint32_t kCostModeFlags = 0x3800000;
 constexpr uint32_t kCostModeOff = 0x800000;
 // The text a chart puts after a formula it could not find.
@@ -85,8 +88,13 @@ int CZqChildFrame::OnDataServiceCommand(int nCommand, void* pArgument)
             GetPageOperations().RefreshPaneHost(pPage);
         return 1;
     }
-    if (nCommand == kNothingHere)
+    if (nCommand == kOrderToContainer) {
+        // The order of a quote table's click: the main window opens the order bar with it.
+        if (pArgument != nullptr && AfxGetMainWnd() != nullptr)
+            SendInProcess(AfxGetMainWnd()->GetSafeHwnd(), GetRegisteredMessageId(kMsgCompileDragData), kOrderToContainer,
+                          reinterpret_cast<LPARAM>(pArgument));
         return 0;
+    }
     if (pArgument == nullptr) {
         SendMessage(WM_COMMAND, static_cast<WPARAM>(nCommand), 0);  // the main command handler
         return 0;

@@ -12,6 +12,11 @@ int32_t GridCellItem::MaskBits() const
     return mask != nullptr ? *mask : kColumnDefaultMask;
 }
 
+int32_t GridCellItem::FormatBits() const
+{
+    return format != nullptr ? *format : kColumnDefaultFormat;
+}
+
 COLORREF* GridDefaultColourWord()
 {
     g_defaultColour = kNoColour;  // a caller may have written through the pointer

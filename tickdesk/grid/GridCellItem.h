@@ -19,6 +19,8 @@ struct GridCellItem {
 
     // The mask word, or the default mask when there is no mask pointer.
     int32_t MaskBits() const;
+    // The format word, or the default format (0x26) when there is no format pointer.
+    int32_t FormatBits() const;
 };
 
 // The grid's shared default-colour word (0xFF000000): a colour pointer that points here

@@ -30,7 +30,7 @@
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/info/DlgZqInfoDataBrowse.h"
 #include "tickdesk/info/InfoHtmlFilter.h"
-#include "tickdesk/info/InfoSettingsDialog.h"
+#include "tickdesk/info/ZqDlgZiXunSetting.h"
 #include "tickdesk/info/InfoTextCtrl.h"
 #include "tickdesk/info/ZqHtmlManView.h"
 #include "tickdesk/pageviews/TabItem.h"
@@ -651,7 +651,7 @@ HMENU CViewInfo::BuildProviderMenu() const
 void CViewInfo::RunProviderCommand(UINT command)
 {
     if (command == kInfoProviderSettings) {
-        if (ShowInfoSettingsDialog(this) != 0) {
+        if (ShowInfoProviderDialog(this)) {
             ClearItems(0);
             RefreshData();
         }

@@ -217,7 +217,7 @@ void CTechUnionDlg::LoadCombination()
     for (int id : {kMoveUp, kMoveDown, kRemove})
         Enable(id, false);
     std::vector<NamedStringList> lists;
-    ReadFavouriteLists(name, lists);
+    ReadFavouriteGroups(name, lists);
     // Indicators whose formula is gone are dropped.
     for (const NamedStringList& entry : lists)
         if (CExpression* pExpression = FindExpressionByName(entry.name, kTechnicalIndicator))
@@ -330,7 +330,7 @@ bool CTechUnionDlg::WriteCombination(const CString& name)
         entry.name = pItem->expression->GetName();
         lists.push_back(std::move(entry));
     }
-    if (!WriteFavouriteLists(name, lists))
+    if (!SaveFavouriteGroups(name, lists))
         return false;
     FileUnderFavourites(name);
     return true;

@@ -84,6 +84,8 @@ CZqDoc::CZqDoc() : m_nPageValid(1), m_bNewerVersion(FALSE) {}
 
 void CZqDoc::SetOpenMode(int nMode) { PageOpenMode = nMode; }
 
+int CZqDoc::GetOpenMode() { return PageOpenMode; }
+
 void CZqDoc::SetTitle(LPCSTR) {}
 
 BOOL CZqDoc::IsModified() { return CDocument::IsModified(); }

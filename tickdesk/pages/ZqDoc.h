@@ -29,6 +29,7 @@ public:
     // Mode 1 save, 2 save as, 4 save and close (see the .cpp); FALSE for others.
     BOOL SavePage(const PageDefinition* pDefinition, int nMode);
     static void SetOpenMode(int nMode);
+    static int GetOpenMode();
 
     BOOL IsPageValid() const { return m_nPageValid != 0; }
     // Where an unreadable page file was moved to by the last failed open (else empty).

@@ -4,6 +4,7 @@
 #include "platform/classlib/StringArray.h"
 #include "shared/market/WriteReadStandardConfig.h"
 #include "tickdesk/pageviews/IndicatorTabStrip.h"
+#include "tickdesk/pageviews/SplitText.h"
 
 namespace {
 constexpr const char* kFavouriteSection = "我的收藏夹";
@@ -57,14 +58,24 @@ int FillFavouriteCombo(CComboBox* pCombo)
     return static_cast<int>(names.size());
 }
 
-int ReadFavouriteLists(LPCSTR lpszKey, std::vector<NamedStringList>& list)
+int ReadFavouriteGroups(LPCSTR lpszKey, std::vector<NamedStringList>& list)
 {
-    if (lpszKey != nullptr && lpszKey[0] != '\0')
-        ParseTabGroups(ReadProfileValue(kFavouriteSection, lpszKey, "", GetSettingsFilePath()), list);
+    if (lpszKey == nullptr || lpszKey[0] == '\0')
+        return static_cast<int>(list.size());
+    const CString value = ReadProfileValue(kFavouriteSection, lpszKey, "", GetSettingsFilePath());
+    for (const CString& piece : SplitText(value, ';')) {
+        std::vector<CString> fields;
+        for (const CString& field : SplitText(piece, ','))
+            if (!field.IsEmpty())
+                fields.push_back(field);
+        if (fields.empty())
+            continue;
+        list.emplace_back(fields[0], std::vector<CString>(fields.begin() + 1, fields.end()));
+    }
     return static_cast<int>(list.size());
 }
 
-bool WriteFavouriteLists(LPCSTR lpszKey, const std::vector<NamedStringList>& list)
+bool SaveFavouriteGroups(LPCSTR lpszKey, const std::vector<NamedStringList>& list)
 {
     if (lpszKey == nullptr || lpszKey[0] == '\0')
         return false;
@@ -80,5 +91,7 @@ bool WriteFavouriteLists(LPCSTR lpszKey, const std::vector<NamedStringList>& lis
             value += item;
         }
     }
+    if (!list.empty() && list.back().name.IsEmpty())
+        value += ";";
     return WriteFavouriteEntry(lpszKey, value);
 }

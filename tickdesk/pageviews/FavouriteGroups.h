@@ -18,8 +18,9 @@ CString FavouriteNameAt(int nNumber);
 // When the section has keys, the combo box is emptied and filled with them in order; else it
 // is left as it was. The number of names added.
 int FillFavouriteCombo(CComboBox* pCombo);
-// Appends one record per entry of the key's value; the list's count.
-int ReadFavouriteLists(LPCSTR lpszKey, std::vector<NamedStringList>& list);
-// Joins the entries with a name and writes them under the key; false for an empty key or a
-// failed write.
-bool WriteFavouriteLists(LPCSTR lpszKey, const std::vector<NamedStringList>& list);
+// Appends one record per entry of the key's value (empty pieces dropped); the list's count.
+int ReadFavouriteGroups(LPCSTR lpszKey, std::vector<NamedStringList>& list);
+// Joins the entries with a name and writes them under the key, with a ";" after them when
+// the list's last entry has no name; false for an empty key or a failed write.
+bool SaveFavouriteGroups(LPCSTR lpszKey, const std::vector<NamedStringList>& list);
+

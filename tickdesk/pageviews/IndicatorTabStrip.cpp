@@ -10,6 +10,7 @@
 #include "chartlib/settings/SharedFormulaBuild.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/ExpressionMap.h"
+#include "platform/classlib/PtrArray.h"
 #include "platform/classlib/StringArray.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/InfoTreeQueries.h"
@@ -352,3 +353,18 @@ bool IsViewStripNotice(CZqBaseView* pView, UINT message, WPARAM wParam, LPARAM l
 ZQ_SEAM(TemplateNameAsker);
 void SetTemplateNameAsker(TemplateNameAsker asker) { ZQ_SEAM_SET(TemplateNameAsker, asker); g_templateNameAsker = asker; }
 TemplateNameAsker GetTemplateNameAsker() { return g_templateNameAsker; }
+
+NamedStringList::NamedStringList(CExpression* entry, const CPtrArray* memberFormulas)
+{
+    if (entry != nullptr)
+        name.Format("%s", entry->GetName().GetString());
+    if (memberFormulas == nullptr)
+        return;
+    for (INT_PTR i = 0; i < memberFormulas->GetSize(); ++i) {
+        auto* member = static_cast<CExpression*>(memberFormulas->GetAt(i));
+        CString item;
+        if (member != nullptr)
+            item.Format("%s", member->GetName().GetString());
+        items.push_back(item);
+    }
+}

@@ -7,6 +7,8 @@
 #include <vector>
 #include "platform/classlib/String.h"
 
+class CExpression;
+class CPtrArray;
 class CVelCoolTab;
 
 // Item kinds of the strip.
@@ -29,6 +31,14 @@ constexpr int kMaxCommonIndicatorTabs = 15;
 
 // One indicator group: its name and its item texts.
 struct NamedStringList {
+    NamedStringList() = default;
+    NamedStringList(const CString& groupName, std::vector<CString> groupItems)
+        : name(groupName), items(std::move(groupItems))
+    {
+    }
+    // The entry formula's name, and with member formulas one item per member's name.
+    NamedStringList(CExpression* entry, const CPtrArray* memberFormulas);
+
     CString name;
     std::vector<CString> items;
 };

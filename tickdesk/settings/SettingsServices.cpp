@@ -30,6 +30,7 @@
 #include "tickdesk/settings/LinePropertySheet.h"
 #include "tickdesk/settings/LineStyles.h"
 #include "tickdesk/settings/OrnTabManageSet.h"
+#include "tickdesk/info/DlgRealTimeInfoSetting.h"
 #include "tickdesk/settings/SettingsStandInPage.h"
 #include "tickdesk/settings/CommonTechSetDlg.h"
 #include "tickdesk/settings/DlgAddExpPro.h"
@@ -73,6 +74,8 @@ std::unique_ptr<CPropertyPage> MakeSettingsPage(const SettingsPageRow& row, CZqC
         return std::make_unique<CKeyboardSet>(pFrame);
     case CTechUnionDlg::IDD:
         return std::make_unique<CTechUnionDlg>(pFrame);
+    case CDlgRealTimeInfoSetting::IDD:
+        return std::make_unique<CDlgRealTimeInfoSetting>(pFrame);
     default:
         return std::make_unique<CSettingsStandInPage>(row.title);
     }

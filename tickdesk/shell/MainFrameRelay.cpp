@@ -18,7 +18,10 @@
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/globals/ContainerBlocks.h"
 #include "tickdesk/globals/InProcessMessages.h"
+#include "tickdesk/info/DlgToolBarInfoXiaDan.h"
+#include "tickdesk/shell/OrderKitBar.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/shell/BossKey.h"
 #include "tickdesk/shell/MainFrame.h"
@@ -106,7 +109,17 @@ LRESULT CMainFrame::OnCompileUpdateData(WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-LRESULT CMainFrame::OnCompileDragData(WPARAM wParam, LPARAM lParam) { return RelayToActivePage(wParam, lParam); }
+// An order of a quote table goes to the order bar, which opens for it; the rest to the page.
+LRESULT CMainFrame::OnCompileDragData(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam != kContainerOrderDrag)
+        return RelayToActivePage(wParam, lParam);
+    const UINT message = GetCurrentMessage()->message;
+    if (!AcceptRegisteredMessage(m_hWnd, message, wParam, lParam))
+        return 0;
+    CDlgToolBarInfoXiaDan* bar = OpenOrderBar(&GetBarMap(), this);
+    return bar != nullptr ? SendInProcess(bar->GetSafeHwnd(), message, wParam, lParam) : 0;
+}
 
 LRESULT CMainFrame::OnDownloadMessage(WPARAM wParam, LPARAM lParam) { return RelayToActivePage(wParam, lParam); }
 

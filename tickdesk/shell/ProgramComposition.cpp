@@ -70,6 +70,7 @@
 #include "tickdesk/infoservice/InfoServiceInstall.h"
 #include "tickdesk/tools/DlgSelectStock.h"
 #include "tickdesk/frame/ReportPeriodDialog.h"
+#include "tickdesk/shell/OrderKitBar.h"
 
 void ComposeProgram()
 {
@@ -98,6 +99,7 @@ void ComposeProgram()
     InstallSmallToolServices();    // the frame's timed notices run the countdown prompt
     InstallBlockDialogServices();  // the frame's blocks-of-a-stock dialog (30255), the pages' block dialog
     InstallReportPeriodDialog();   // the analysis reports' 30130: the period and stock-list dialog
+    InstallOrderBarServices();     // bar 4103: the order bar with the Dealcase.dll container
     SetTableTabManager(EditTableTabs);      // a table window's own tabs
     SetDataJobEngine(RunStoreDataJob);      // the frame's data jobs install through the store
     SetHistoryWindowHider(HideHistoryWindow);  // Esc on a movement-only pane

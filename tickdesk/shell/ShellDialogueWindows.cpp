@@ -1,11 +1,13 @@
 #include "tickdesk/shell/ShellDialogueWindows.h"
 #include "platform/classlib/WinApp.h"
+#include "shared/market/DealcaseLibrary.h"
 #include "tickdesk/frame/CommentaryFavorites.h"
 #include "tickdesk/frame/DialogueWindows.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/info/DlgZqInfoDataBrowse.h"
 #include "tickdesk/infoservice/GradeServiceHooks.h"
 #include "tickdesk/info/DlgToolBarInfoTree.h"
+#include "tickdesk/info/ZqDlgZiXunSetting.h"
 #include "tickdesk/shell/DlgPrompt.h"
 #include "tickdesk/shell/InfoTreeBarHost.h"
 
@@ -17,6 +19,13 @@ class ShellDialogueWindows : public DialogueWindows {
 public:
     // The open grade wizard, which registers itself while it runs.
     HWND GetServiceGradeDialog() override { return GetGradeAnswerReceiver().window; }
+    void ShowProviderDialog(CZqChildFrame* pFrame) override { ShowInfoProviderDialog(pFrame); }
+    // The container that the order bar made, while its window lives.
+    HWND GetOrderContainerWindow() override
+    {
+        const HWND container = GetDealcaseLibrary().GetContainerWindow();
+        return container != NULL && ::IsWindow(container) ? container : NULL;
+    }
     // The window made first keeps its text: one reminder a day says the same thing.
     void ShowAccountReminder(const CString& text) override
     {

@@ -32,6 +32,11 @@
 #include "tickdesk/shell/ToolBarEx.h"
 #include "tickdesk/shell/MainFrmTopTitle.h"
 #include "tickdesk/shell/Tickdesk.h"
+#include "chartlib/quotepanels/OrderRequest.h"
+#include "shared/market/DealcaseLibrary.h"
+#include "tickdesk/frame/DialogueWindows.h"
+#include "tickdesk/shell/OrderKitBar.h"
+#include "tickdesk/shell/ShellDialogueWindows.h"
 
 namespace {
 
@@ -827,4 +832,46 @@ TEST_F(MainFrameTest, TopTitleBarShowsItsCommandButtonsWithTips)
     strip.GetTipText(30088, &tip);
     EXPECT_STREQ(tip.lpszText, "选择股票");
     EXPECT_NE(strip.GetToolTips(), nullptr);
+}
+
+// A quote table's order (3344) opens the order bar 4103, whose container of Dealcase.dll
+// gets the order; the server dialogue then finds the container's window.
+TEST_F(MainFrameTest, AnOrderOpensTheOrderBarAndReachesItsContainer)
+{
+    char self[MAX_PATH] = "";
+    ::GetModuleFileNameA(NULL, self, MAX_PATH);
+    std::string bin(self);
+    bin = bin.substr(0, bin.find_last_of('\\') + 1);
+    GetDealcaseLibrary().Release();
+    ASSERT_TRUE(::CopyFileA((bin + "DealcaseDouble.dll").c_str(), folder.File("Dealcase.dll").c_str(), FALSE));
+    InstallOrderBarServices();
+    ConnectDialogueWindows(true);
+    EXPECT_EQ(GetDialogueWindows().GetOrderContainerWindow(), nullptr) << "no order bar yet";
+
+    OrderRequest order{};
+    order.kind = 1;
+    order.price = 9.5f;
+    EXPECT_EQ(SendIn("Compile Drag Data", 3344, reinterpret_cast<LPARAM>(&order)), 1);
+    CDlgToolBarBase* bar = LookupControlBar(&frame->GetBarMap(), kBarOrderKit);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->GetStyle() & WS_VISIBLE);
+    const HWND container = GetDialogueWindows().GetOrderContainerWindow();
+    ASSERT_NE(container, nullptr);
+    HMODULE library = ::GetModuleHandleA(folder.File("Dealcase.dll").c_str());
+    ASSERT_NE(library, nullptr);
+    auto blockAt = reinterpret_cast<int(WINAPI*)(int, void*, int)>(::GetProcAddress(library, "DealcaseBlock"));
+    ASSERT_NE(blockAt, nullptr);
+    uint8_t block[69] = {};
+    EXPECT_EQ(blockAt(0, block, sizeof block), 69);
+    EXPECT_EQ(block[0], 16);
+    EXPECT_EQ(std::memcmp(block + 8, &order, sizeof order), 0);
+    // The bar lays the container over its client area.
+    RECT area{};
+    ::GetWindowRect(container, &area);
+    EXPECT_GT(area.bottom - area.top, 100);
+
+    RemoveDockBar(&frame->GetBarMap(), kBarOrderKit, TRUE);
+    EXPECT_EQ(GetDialogueWindows().GetOrderContainerWindow(), nullptr) << "the container went with the bar";
+    ConnectDialogueWindows(false);
+    GetDealcaseLibrary().Release();
 }
