@@ -110,10 +110,12 @@ void EmptySharedMaps() {
 
 void ResetSharedObjects() {
     SharedState& s = State();
-    if (!s.fromMain && MapsKnown()) {
+    if (MapsKnown()) {
+        // The main program's maps may go after the reset too: nothing keeps pointing at them.
         SetSharedFormulaMap(nullptr);
         SetSharedNameMaps(nullptr, nullptr);
-        for (CExpressionMap*& map : s.maps) DestroyMap(map, true);
+        if (!s.fromMain)
+            for (CExpressionMap*& map : s.maps) DestroyMap(map, true);
     }
     s = SharedState();
 }

@@ -10,6 +10,22 @@ bool AllOr(const CString& filter, const char* all, const CString& value) {
 
 }  // namespace
 
+std::vector<AlarmAnalysisHit> MakeAlarmAnalysisHits(const std::vector<std::unique_ptr<AlertHit>>& hits) {
+    std::vector<AlarmAnalysisHit> rows;
+    rows.reserve(hits.size());
+    for (const auto& hit : hits) {
+        if (hit == nullptr) continue;
+        AlarmAnalysisHit row;
+        row.code = hit->stock.GetCode();
+        row.alertName = hit->text;
+        row.time = hit->time;
+        row.values = hit->values;
+        row.description = hit->description;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 int32_t AlarmDayStart(int month, int day) { return month * 1000000 + day * 10000; }
 int32_t AlarmDayEnd(int month, int day) { return month * 1000000 + day * 10000 + 2359; }
 

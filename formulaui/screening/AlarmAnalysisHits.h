@@ -2,7 +2,9 @@
 // a month-day range, the hits carrying no year) and the lines of alarmamalyse.txt.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
+#include "formula/engine/AlertHit.h"
 #include "platform/classlib/String.h"
 
 // One hit as the alert manager hands it to the analysis.
@@ -13,6 +15,10 @@ struct AlarmAnalysisHit {
     std::vector<double> values;
     CString description;
 };
+
+// The alert manager's hits as the analysis rows, in hit order: the code of the hit's stock, the
+// alert's name (the hit's text), its time, values and description.
+std::vector<AlarmAnalysisHit> MakeAlarmAnalysisHits(const std::vector<std::unique_ptr<AlertHit>>& hits);
 
 inline constexpr char kAllAlerts[] = "所有条件";
 inline constexpr char kAllStocks[] = "所有股票";

@@ -32,3 +32,9 @@ bool AlarmCondition::HasCondition() const { return kind != kAlarmCombination ? s
 int32_t ClampAlarmPeriod(int64_t seconds) { return static_cast<int32_t>(std::clamp<int64_t>(seconds, 1, 86400)); }
 int32_t GetAlarmPeriod() { return g_period; }
 void SetAlarmPeriod(int32_t seconds) { g_period = ClampAlarmPeriod(seconds); }
+
+CString AlarmTypeText(const AlarmCondition& alert) {
+    if (alert.kind == kAlarmSingle && alert.single != nullptr) return alert.single->m_formulaName;
+    if (alert.combination != nullptr) return "组合条件";
+    return "不可知的类型";
+}

@@ -46,6 +46,10 @@ public:
     int32_t kind = kAlarmSingle;
 };
 
+// The alert's type as the alert lists show it: the single condition's formula, "组合条件", or
+// "不可知的类型" when it holds no condition.
+CString AlarmTypeText(const AlarmCondition& alert);
+
 // The calculation period in seconds, one for all alerts (5 at load), kept within 1 to 86400:
 // 0 would start the passes back to back.
 int32_t GetAlarmPeriod();

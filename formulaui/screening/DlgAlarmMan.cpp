@@ -8,7 +8,9 @@
 #include "formula/engine/FormulaMessages.h"
 #include "formula/engine/UnionCondition.h"
 #include "formula/engine/UnionItem.h"
+#include "formulaui/screening/AlarmAnalysisHits.h"
 #include "formulaui/screening/AlarmQuotes.h"
+#include "formulaui/screening/DlgAlarmAnalysis.h"
 #include "formulaui/screening/DlgAlarmParamSet.h"
 #include "formulaui/screening/DlgAlarmSet.h"
 #include "platform/classlib/InProcessMessage.h"
@@ -190,12 +192,7 @@ void CDlgAlarmMan::FillAlertList() {
         const int row = static_cast<int>(i);
         m_alertList.InsertItem(row, alert.name, (alert.flags & kAlarmActive) != 0 ? 0 : 1);
         m_alertList.SetItemData(row, i);
-        CString type = "不可知的类型";
-        if (alert.kind == kAlarmSingle && alert.single != nullptr)
-            type = alert.single->m_formulaName;
-        else if (alert.combination != nullptr)
-            type = "组合条件";
-        m_alertList.SetItemText(row, 1, type);
+        m_alertList.SetItemText(row, 1, AlarmTypeText(alert));
         CString stocks = alert.blockName;
         if (stocks.IsEmpty()) stocks.Format("%d支股票", static_cast<int>(alert.stocks.GetSize()));
         m_alertList.SetItemText(row, 2, stocks);
@@ -391,6 +388,15 @@ void CDlgAlarmMan::UpdateProgressCaption() {
         SetWindowText("已完成更新");
 }
 
+void CDlgAlarmMan::OpenAnalysis(const char* alertName) {
+    // The dialog lists a copy: a hit arriving while it is open does not move its rows.
+    const std::vector<AlarmAnalysisHit> hits = MakeAlarmAnalysisHits(m_hits);
+    const HWND main = GetFormulaMainWindow();
+    CWnd* parent = main != NULL && ::IsWindow(main) ? CWnd::FromHandle(main) : static_cast<CWnd*>(this);
+    CDlgAlarmAnalysis dialog(&hits, parent, alertName);
+    dialog.DoModal();
+}
+
 LRESULT CDlgAlarmMan::HandleRequest(WPARAM request, LPARAM value) {
     switch (request) {
     case kRequestHit:
@@ -417,9 +423,12 @@ LRESULT CDlgAlarmMan::HandleRequest(WPARAM request, LPARAM value) {
     case 6:
         StartFromMenu();
         return 1;
-    case 7:
-        // The alert analysis is not part of this window yet.
-        return 0;
+    case 7: {
+        const char* name = RecordName(value);
+        if (name == nullptr) return 0;
+        OpenAnalysis(name);
+        return 1;
+    }
     case 8:
     case 9: {
         const int index = FindAlertByName(RecordName(value));
@@ -632,6 +641,7 @@ BOOL CDlgAlarmMan::OnCommand(WPARAM wParam, LPARAM lParam) {
         CloseWindow();
         return TRUE;
     case kAnalysis:
+        OpenAnalysis();
         return TRUE;
     default:
         return CVelBaseDialog::OnCommand(wParam, lParam);

@@ -9,6 +9,7 @@
 #include "formulaui/manager/ListEx.h"
 #include "formulaui/screening/AlarmCondition.h"
 #include "formulaui/screening/AlarmFiles.h"
+#include "formulaui/screening/AlarmManagerTargets.h"
 #include "platform/classlib/ImageList.h"
 #include "platform/classlib/PtrArray.h"
 #include "shared/skin/VelBaseDialog.h"
@@ -88,6 +89,8 @@ public:
     void DeleteAlert();
     void DeleteHit(bool all);
     void OpenSettings();
+    // 预警分析 over the hits, modal over the main window: every alert, or the one named.
+    void OpenAnalysis(const char* alertName = nullptr);
     void CloseWindow();
     // One alert by index, all with -1; keepActive leaves the active bits.
     void Activate(int index, bool on, bool keepActive = false);
@@ -95,6 +98,8 @@ public:
     bool IsRunning() const;
     void SetFormulaManager(CDlgFormulaMan* manager) { m_formulaManager = manager; }
     CDlgFormulaMan* GetFormulaManager() const { return m_formulaManager; }
+    // What the add-stock dialog reaches of this manager.
+    AlarmTargets* Targets() { return &m_targets; }
     int GetCurrentAlert() const { return m_current; }
     void SetCurrentAlert(int index) { m_current = index; }
     const std::vector<std::unique_ptr<AlarmCondition>>& Alerts() const { return m_alerts; }
@@ -161,6 +166,7 @@ private:
     uint16_t m_options = kAlarmDefaultOptions;
     bool m_paneHidden = false;
     CDlgFormulaMan* m_formulaManager = nullptr;
+    AlarmManagerTargets m_targets{this};
 };
 
 // The run flag of the library.

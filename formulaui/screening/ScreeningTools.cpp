@@ -111,6 +111,12 @@ CDlgAlarmMan* EnsureAlarmManager(CDlgFormulaMan* manager) {
     return g_alarmManager;
 }
 
+// The add-stock dialog's road to the manager, which is made (hidden) when missing.
+AlarmTargets* AlarmManagerAsTargets(CDlgFormulaMan* manager) {
+    CDlgAlarmMan* alarms = EnsureAlarmManager(manager);
+    return alarms != nullptr ? alarms->Targets() : nullptr;
+}
+
 // 公式预警: the manager shown; the request's slot receives its window handle.
 LRESULT OpenAlarmManager(CDlgFormulaMan* manager, OpenExpressRequest* request) {
     CDlgAlarmMan* alarms = EnsureAlarmManager(manager);
@@ -126,6 +132,7 @@ LRESULT OpenAlarmManager(CDlgFormulaMan* manager, OpenExpressRequest* request) {
 CDlgAlarmMan* GetAlarmManager() { return g_alarmManager; }
 
 void InstallScreeningTools() {
+    SetAlarmTargetsSource(&AlarmManagerAsTargets);
     RegisterFormulaToolOpener(kRequestAddToAlarmFirst, kRequestAddToAlarmLast, &OpenAddStockToAlarm);
     RegisterFormulaToolOpener(kRequestIndicatorSelection, &OpenIndicatorSelection);
     RegisterFormulaToolOpener(kRequestIntelligentSelection, &OpenIntelligentSelection);

@@ -7,13 +7,18 @@
 #include <string>
 #include <vector>
 #include "formula/engine/OpenExpressRequest.h"
+#include "formula/engine/UnionItem.h"
+#include "formulaui/screening/AlarmFiles.h"
+#include "formulaui/screening/DlgAlarmMan.h"
 #include "formulaui/screening/AlarmTargets.h"
 #include "formulaui/screening/DlgAddStockToAlarm.h"
 #include "formulaui/screening/ScreeningTools.h"
 #include "shared/market/StockEntry.h"
 #include "ScreeningFixture.h"
 
+using screening_test::ListColumn;
 using screening_test::MessageBoxAnswer;
+using screening_test::ModalWatch;
 
 namespace {
 
@@ -186,6 +191,107 @@ TEST_F(AddStockToAlarm, Request0x1000WithoutStocksSaysNothingWasAdded) {
     OpenExpressRequest request(0x1000);
     manager_->OpenFormulaTool(0, 0x1000, &request);
     EXPECT_EQ(MessageBoxAnswer::Texts(), (std::vector<std::string>{"没有加入！"}));
+}
+
+// The library's own road: the source made at start, the manager made hidden and its alerts as
+// the targets, its file holding what was added.
+class AddStockToRealAlarm : public AddStockToAlarm {
+protected:
+    void SetUp() override {
+        AddStockToAlarm::SetUp();
+        file_ = std::string(GetFolderPath(kFolderSetting).GetString()) + kAlarmConditionFile;
+        ::DeleteFileA(file_.c_str());
+        InstallScreeningTools();
+    }
+    void TearDown() override {
+        AddStockToAlarm::TearDown();
+        ::DeleteFileA(file_.c_str());
+    }
+    static std::unique_ptr<AlarmCondition> Alert(const char* name, const char* block = "") {
+        auto alert = std::make_unique<AlarmCondition>();
+        alert->name = name;
+        alert->blockName = block;
+        if (*block != '\0') alert->flags |= kAlarmBlock;
+        auto item = std::make_unique<UnionItem>();
+        item->m_formulaName = "阳线";
+        item->m_formulaKind = 2;
+        alert->SetSingle(item.release());
+        return alert;
+    }
+    // The manager the source made, with a block alert first and two that take stocks.
+    CDlgAlarmMan* MadeManager() {
+        AlarmTargets* targets = GetAlarmTargets(manager_);
+        CDlgAlarmMan* alarms = GetAlarmManager();
+        if (targets == nullptr || alarms == nullptr) return nullptr;
+        alarms->AddAlert(Alert("板块预警", "自选股"));
+        alarms->AddAlert(Alert("MACD"));
+        alarms->AddAlert(Alert("KDJ"));
+        return alarms;
+    }
+    std::vector<const StockEntry*> StoredStocks(size_t alert) const {
+        std::vector<std::unique_ptr<AlarmCondition>> stored;
+        ReadAlarmConditionFile(file_.c_str(), [this](const StockKey& key) -> StockEntry* {
+            return key == stock_.key ? const_cast<TestName*>(&stock_) : nullptr;
+        }, stored);
+        std::vector<const StockEntry*> stocks;
+        if (alert < stored.size())
+            for (INT_PTR i = 0; i < stored[alert]->stocks.GetSize(); ++i)
+                stocks.push_back(static_cast<const StockEntry*>(stored[alert]->stocks.GetAt(i)));
+        return stocks;
+    }
+    std::string file_;
+};
+
+TEST_F(AddStockToRealAlarm, TheStockReachesTheChosenAlertAndItsFile) {
+    CDlgAlarmMan* alarms = MadeManager();
+    ASSERT_NE(nullptr, alarms);
+    EXPECT_FALSE(::IsWindowVisible(alarms->m_hWnd)) << "made for the dialog, not shown";
+    EXPECT_EQ(alarms->m_hWnd, GetAlarmTargets(manager_)->ManagerWindow()) << "one manager";
+
+    dialog_ = std::make_unique<CDlgAddStockToAlarm>(GetAlarmTargets(manager_), nullptr);
+    dialog_->SetMainWindow(main_);
+    ASSERT_TRUE(dialog_->Create(kAddStockToAlarmTemplate, nullptr));
+    EXPECT_EQ(dialog_->GetRowAlerts(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(ListColumn(::GetDlgItem(dialog_->m_hWnd, CDlgAddStockToAlarm::kList), 0),
+              (std::vector<std::string>{"MACD", "KDJ"}));
+    EXPECT_EQ(ListColumn(::GetDlgItem(dialog_->m_hWnd, CDlgAddStockToAlarm::kList), 1),
+              (std::vector<std::string>{"阳线", "阳线"}));
+    dialog_->ChooseRow(1);
+    EXPECT_EQ(2, alarms->GetCurrentAlert());
+    dialog_->Add(false);
+    EXPECT_EQ(MessageBoxAnswer::Texts(), (std::vector<std::string>{"已成功加入!"}));
+    ASSERT_EQ(1, alarms->Alerts()[2]->stocks.GetSize());
+    EXPECT_EQ(0, alarms->Alerts()[1]->stocks.GetSize());
+    EXPECT_EQ(StoredStocks(2), (std::vector<const StockEntry*>{&stock_}));
+    EXPECT_TRUE(StoredStocks(1).empty());
+
+    // The alert holds it now: the manager says so and the dialog stays.
+    MessageBoxAnswer::Clear();
+    dialog_ = std::make_unique<CDlgAddStockToAlarm>(GetAlarmTargets(manager_), nullptr);
+    dialog_->SetMainWindow(main_);
+    ASSERT_TRUE(dialog_->Create(kAddStockToAlarmTemplate, nullptr));
+    EXPECT_EQ(ListColumn(::GetDlgItem(dialog_->m_hWnd, CDlgAddStockToAlarm::kList), 2),
+              (std::vector<std::string>{"0支股票", "1支股票"}));
+    dialog_->ChooseRow(1);
+    dialog_->Add(false);
+    EXPECT_TRUE(::IsWindow(dialog_->m_hWnd));
+    EXPECT_EQ(MessageBoxAnswer::Texts(), (std::vector<std::string>{"所选择的预警已包含股票演示浦发(600000),请重新选择预警!"}));
+    EXPECT_EQ(1, alarms->Alerts()[2]->stocks.GetSize());
+}
+
+TEST_F(AddStockToRealAlarm, Request0x1000OpensTheDialogOverTheHiddenManager) {
+    ASSERT_EQ(nullptr, GetAlarmManager());
+    const auto stored = Alert("KDJ");
+    ASSERT_TRUE(WriteAlarmConditionFile(file_.c_str(), {stored.get()}));
+    std::vector<std::string> rows;
+    ModalWatch watch("将股票", [&](HWND dialog) { rows = ListColumn(::GetDlgItem(dialog, CDlgAddStockToAlarm::kList), 0); });
+    OpenExpressRequest request(0x1000);
+    manager_->OpenFormulaTool(0, 0x1000, &request);
+    ASSERT_NE(nullptr, GetAlarmManager());
+    EXPECT_FALSE(::IsWindowVisible(GetAlarmManager()->m_hWnd));
+    EXPECT_EQ(1, ModalWatch::Opened());
+    EXPECT_EQ(rows, (std::vector<std::string>{"KDJ"})) << "the alerts the new manager read";
+    EXPECT_TRUE(MessageBoxAnswer::Texts().empty());
 }
 
 }  // namespace

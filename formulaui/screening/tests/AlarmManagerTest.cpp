@@ -14,6 +14,7 @@
 #include "formulaui/manager/ManagerDialogs.h"
 #include "formulaui/screening/AlarmCondition.h"
 #include "formulaui/screening/AlarmQuotes.h"
+#include "formulaui/screening/DlgAlarmAnalysis.h"
 #include "formulaui/screening/DlgAlarmMan.h"
 #include "formulaui/screening/DlgAlarmParamSet.h"
 #include "formulaui/screening/DlgAlarmSet.h"
@@ -205,6 +206,47 @@ TEST_F(AlarmManagerTest, RequestsAnswerAsTheTableSays) {
     std::vector<std::unique_ptr<AlarmCondition>> stored;
     ReadAlarmConditionFile((folder_ + kAlarmConditionFile).c_str(), nullptr, stored);
     EXPECT_EQ(2u, stored.size());
+}
+
+TEST_F(AlarmManagerTest, AnalysisListsTheHitsOfEveryAlertOrOfTheOneAsked) {
+    alarms_->AddAlert(Alert("阳线系统", 0x400E, {0, 1}));
+    alarms_->AddAlert(Alert("MACD", 0x400E, {2}));
+    Check(0);
+    Check(1);
+    alarms_->StartOrStop();
+    AlertHit first = Hit(0, 0), second = Hit(1, 2), third = Hit(0, 1);
+    first.values = {10.5, 11.25};
+    first.description = "DIF上穿\nDEA";
+    for (AlertHit* hit : {&first, &second, &third}) alarms_->HandleRequest(0, reinterpret_cast<LPARAM>(hit));
+    ASSERT_EQ(3u, alarms_->Hits().size());
+
+    struct Seen {
+        std::vector<std::string> codes, alerts, firstValues, descriptions;
+        std::string alertBox;
+    };
+    std::vector<Seen> seen;
+    ModalWatch watch("预警分析", [&](HWND dialog) {
+        const HWND list = ::GetDlgItem(dialog, CDlgAlarmAnalysis::kList);
+        Seen s{ListColumn(list, 0), ListColumn(list, 1), ListColumn(list, 3), ListColumn(list, 6), Text(dialog, CDlgAlarmAnalysis::kAlertBox)};
+        seen.push_back(s);
+    });
+    // 选股分析: every hit in hit order, with its values and description.
+    Click(alarms_->m_hWnd, CDlgAlarmMan::kAnalysis);
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ(seen[0].codes, (std::vector<std::string>{"600000", "000001", "000001"}));
+    EXPECT_EQ(seen[0].alerts, (std::vector<std::string>{"阳线系统", "MACD", "阳线系统"}));
+    EXPECT_EQ(seen[0].firstValues, (std::vector<std::string>{"10.50", "", ""}));
+    EXPECT_EQ(seen[0].descriptions[0], "DIF上穿;DEA");
+    EXPECT_EQ(seen[0].alertBox, "所有条件");
+    // Request 7: that alert's hits only, its name chosen; a null record opens nothing.
+    const char* macd = "macd";
+    EXPECT_EQ(1, alarms_->HandleRequest(7, reinterpret_cast<LPARAM>(&macd)));
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ(seen[1].alerts, (std::vector<std::string>{"MACD"}));
+    EXPECT_EQ(seen[1].codes, (std::vector<std::string>{"000001"}));
+    EXPECT_EQ(seen[1].alertBox, "MACD");
+    EXPECT_EQ(0, alarms_->HandleRequest(7, 0));
+    EXPECT_EQ(2, ModalWatch::Opened());
 }
 
 TEST_F(AlarmManagerTest, SettingsWithoutACurrentAlertAsksForOne) {

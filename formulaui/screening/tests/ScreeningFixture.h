@@ -96,6 +96,63 @@ private:
     static inline std::vector<std::string> s_texts;
 };
 
+// A modal dialog of this thread with the caption's beginning, read when it activates and then
+// cancelled; other windows go on to the next hook (the fixture's message boxes).
+class ModalWatch {
+public:
+    ModalWatch(const char* caption, std::function<void(HWND)> read) {
+        s_caption = caption;
+        s_read = std::move(read);
+        s_opened = 0;
+        s_last = NULL;
+        m_hook = ::SetWindowsHookExA(WH_CBT, &Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~ModalWatch() {
+        ::UnhookWindowsHookEx(m_hook);
+        s_read = nullptr;
+    }
+    static int Opened() { return s_opened; }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        const auto window = reinterpret_cast<HWND>(wParam);
+        if (code == HCBT_DESTROYWND && window == s_last) s_last = NULL;  // a handle may come again
+        char text[256] = {};
+        if (code == HCBT_ACTIVATE && ::GetWindowTextA(window, text, sizeof text) >= 0 &&
+            std::string(text).rfind(s_caption, 0) == 0) {
+            if (window != s_last) {
+                s_last = window;
+                ++s_opened;
+                if (s_read) s_read(window);
+                ::PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+            }
+            return 0;
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    HHOOK m_hook;
+    static inline std::string s_caption;
+    static inline std::function<void(HWND)> s_read;
+    static inline int s_opened = 0;
+    static inline HWND s_last = NULL;
+};
+
+// The texts of a report list's column, row by row.
+inline std::vector<std::string> ListColumn(HWND list, int column) {
+    std::vector<std::string> cells;
+    const int count = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        char text[256] = {};
+        LVITEMA item{};
+        item.iSubItem = column;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        ::SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+        cells.push_back(text);
+    }
+    return cells;
+}
+
 class ScreeningFixture : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -18,6 +18,8 @@ namespace {
 constexpr int kAlertList = 1349;
 constexpr int kHitList = 1219;
 constexpr int kRun = 1529;
+constexpr int kAnalysis = 1747;
+constexpr int kAnalysisList = 1104;
 
 // Literals are compiled as GBK, the program's code page.
 std::string Gbk(const char* text) { return text; }
@@ -72,6 +74,26 @@ BOOL CALLBACK FindManager(HWND window, LPARAM data)
     GetWindowThreadProcessId(window, &process);
     if (process == found.process && IsWindowVisible(window) && GetDlgItem(window, kAlertList) != nullptr &&
         GetDlgItem(window, kHitList) != nullptr) {
+        found.window = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+struct AnalysisSearch {
+    DWORD process;
+    HWND window = nullptr;
+};
+
+BOOL CALLBACK FindAnalysis(HWND window, LPARAM data)
+{
+    auto& found = *reinterpret_cast<AnalysisSearch*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char caption[64] = {};
+    GetWindowTextA(window, caption, sizeof caption);
+    if (process == found.process && IsWindowVisible(window) && GetDlgItem(window, kAnalysisList) != nullptr &&
+        std::string(caption) == Gbk("预警分析")) {
         found.window = window;
         return FALSE;
     }
@@ -232,4 +254,20 @@ TEST(PeltomarkEndToEnd, AFormulaAlertOverDemoSharesFiresFromTheSharedQuotes)
     const int pushes = server.Server().Pushes();
     ASSERT_TRUE(WaitUntil([&] { return server.Server().Pushes() >= pushes + 3; }, 30000));
     EXPECT_EQ(RowCount(hits), rows);
+
+    // 选股分析: "预警分析" of the program lists the same hits, alert by alert.
+    ASSERT_TRUE(PostMessageA(found.window, WM_COMMAND, MAKEWPARAM(kAnalysis, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(GetDlgItem(found.window, kAnalysis))));
+    AnalysisSearch analysis{program.ProcessId()};
+    ASSERT_TRUE(WaitUntil([&] {
+        analysis.window = nullptr;
+        EnumWindows(FindAnalysis, reinterpret_cast<LPARAM>(&analysis));
+        return analysis.window != nullptr;
+    }, 30000)) << "选股分析 opened no analysis";
+    const HWND listed = GetDlgItem(analysis.window, kAnalysisList);
+    ASSERT_TRUE(WaitUntil([&] { return RowCount(listed) == rows; }, 10000)) << RowCount(listed) << " of " << rows;
+    EXPECT_EQ(RemoteCell(listed, program.ProcessId(), 0, 1), Gbk("阳线系统"));
+    EXPECT_EQ(RemoteCell(listed, program.ProcessId(), 0, 2).size(), 11u) << "MM-DD hh:mm";
+    PostMessageA(analysis.window, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(analysis.window); }, 10000));
 }
