@@ -27,6 +27,7 @@
 #include "shared/market/ControlColourBlock.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/RunLog.h"
+#include "platform/classlib/tests/ThreadWindow.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ TEST_F(ToolRequests, EachTypeReachesItsOperation) {
     // 0xD00: a find dialog over all types for the main window.
     EXPECT_EQ(0, Request(0xD00));
     EXPECT_EQ(dialogs + 1, CDlgFormulaFind::LiveDialogs());
-    EXPECT_NE(nullptr, ::FindWindowA(nullptr, "公式查找"));
+    EXPECT_NE(nullptr, FindThreadWindow(nullptr, "公式查找"));
 
     // 0xF00: a new indicator on the main program's request (open mode 12).
     const HWND editor = reinterpret_cast<HWND>(Request(0xF00));

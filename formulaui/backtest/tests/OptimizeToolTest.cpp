@@ -16,6 +16,7 @@
 #include "formulaui/backtest/tests/ExchRecordFixture.h"
 #include "formulaui/manager/DlgStockList.h"
 #include "formulaui/manager/FormulaTree.h"
+#include "platform/classlib/tests/ThreadWindow.h"
 
 namespace {
 
@@ -338,7 +339,7 @@ TEST_F(OptimizeToolTest, StartWithoutAnySecuritySaysSoAndTestsNothing) {
 // Inside the test-stock dialog's own loop: the first row removed, then OK.
 LRESULT CALLBACK StockListDriver(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg != WM_APP) return DefWindowProcA(hwnd, msg, wParam, lParam);
-    HWND dialog = FindWindowA(nullptr, "测试股票");
+    HWND dialog = FindThreadWindow(nullptr, "测试股票");
     if (dialog == nullptr) {
         PostMessageA(hwnd, WM_APP, 0, 0);  // not made yet
         return 0;

@@ -23,6 +23,7 @@
 #include "formulaui/manager/FormulaTree.h"
 #include "formulaui/manager/FormulaTreeFile.h"
 #include "shared/market/ProgramFolders.h"
+#include "platform/classlib/tests/ThreadWindow.h"
 
 namespace {
 
@@ -380,7 +381,7 @@ TEST_F(FormulaTreeTest, OtherKeysGoToTheParentAndTheDropDownHidesOnFocusLoss) {
 std::vector<const char*> g_answers;
 std::vector<std::string> g_promptsSeen;
 void CALLBACK AnswerPassword(HWND, UINT, UINT_PTR, DWORD) {
-    HWND dialog = ::FindWindowA(nullptr, "请输入公式密码");
+    HWND dialog = FindThreadWindow(nullptr, "请输入公式密码");
     if (dialog == NULL || !::IsWindowVisible(dialog) || g_answers.empty()) return;
     char prompt[64] = {};
     ::GetDlgItemTextA(dialog, 1002, prompt, sizeof(prompt));

@@ -42,6 +42,7 @@
 #include "tickdesk/tools/ToolFrameServices.h"
 #include "tickdesk/tools/tests/ModalDriver.h"
 #include "tickdesk/tools/tests/SelectStockDriver.h"
+#include "platform/classlib/tests/ThreadWindow.h"
 
 namespace {
 
@@ -1034,7 +1035,7 @@ TEST(MainCommands, BlocksOfTheStockOpenOnceForThePageStock)
 
     world.ShowStock(0x1101, "600000");
     world.frame->SendMessage(WM_COMMAND, 30255, 0);
-    const HWND dialog = ::FindWindowA(nullptr, "浦发银行(600000)所属板块");
+    const HWND dialog = FindThreadWindow(nullptr, "浦发银行(600000)所属板块");
     ASSERT_NE(dialog, HWND(NULL)) << "30255 opens the blocks of the page's stock";
     EXPECT_TRUE(::IsWindowVisible(dialog));
     std::vector<std::string> both = {"所属乙 1", "所属甲 2"};

@@ -11,6 +11,7 @@
 #include "tickdesk/info/HtmlErrorBox.h"
 #include "tickdesk/info/HtmlTableCommands.h"
 #include "tickdesk/info/HtmlTextHelpers.h"
+#include "platform/classlib/tests/ThreadWindow.h"
 
 namespace {
 
@@ -424,7 +425,7 @@ TEST_F(HtmlEditorTest, SaveWritesAsideAndOpenLoadsTheFile)
 // Fills the address dialog once it shows and presses its OK button.
 void CALLBACK AnswerAddress(HWND, UINT, UINT_PTR id, DWORD)
 {
-    HWND dialog = ::FindWindowA(nullptr, "\xB3\xAC\xC1\xB4\xBD\xD3");  // 超链接
+    HWND dialog = FindThreadWindow(nullptr, "\xB3\xAC\xC1\xB4\xBD\xD3");  // 超链接
     if (dialog == NULL)
         return;
     ::KillTimer(nullptr, id);

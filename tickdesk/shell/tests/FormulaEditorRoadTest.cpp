@@ -10,6 +10,7 @@
 #include "formula/engine/FormulaMessages.h"
 #include "formulaui/CalcforgeApi.h"
 #include "platform/classlib/InProcessMessage.h"
+#include "platform/classlib/tests/ThreadWindow.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(FormulaEditorRoad, NewInTheManagerOpensTheEditorAndItsSaveAddsTheFormulaT
     HWND tab = ::GetDlgItem(manager, 1080);
     TabCtrl_SetCurSel(tab, 0);
     ::SendMessageA(manager, WM_COMMAND, MAKEWPARAM(1069, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(manager, 1069)));
-    HWND editor = ::FindWindowA(nullptr, "技术指标-新建");
+    HWND editor = FindThreadWindow(nullptr, "技术指标-新建");
     std::string seen;
     ::EnumThreadWindows(::GetCurrentThreadId(), [](HWND w, LPARAM out) -> BOOL {
         char text[128] = {};
@@ -89,7 +90,7 @@ TEST_F(FormulaEditorRoad, AFormulaMadeInTheEditorDrawsOnTheKLinePage)
     ASSERT_TRUE(::IsWindow(manager));
     TabCtrl_SetCurSel(::GetDlgItem(manager, 1080), 0);
     ::SendMessageA(manager, WM_COMMAND, MAKEWPARAM(1069, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(manager, 1069)));
-    HWND editor = ::FindWindowA(nullptr, "技术指标-新建");
+    HWND editor = FindThreadWindow(nullptr, "技术指标-新建");
     ASSERT_TRUE(::IsWindow(editor));
     ::SetDlgItemTextA(editor, 1074, "ROADMB");
     ::SetWindowTextA(::GetDlgItem(editor, 1026), "M1:MA(C,5);");

@@ -13,6 +13,7 @@
 #include "formula/engine/Value.h"
 #include "formulaui/manager/FormulaTreeFile.h"
 #include "shared/market/FormulaEngineLibrary.h"
+#include "platform/classlib/tests/ThreadWindow.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST_F(FormulaParamWizardRoad, TheWizardShowsMacdsParametersAndWritesAChangeAtOn
     EXPECT_NEAR(LastValue(macdFigure, dif), DifAtLastBar(pane->mainDataSet, unit, 12, 26), 1e-6)
         << "a reset after the manager's start";
     PressOnFormula(manager, "趋势", "MACD  平滑异同平均线", 1093);
-    HWND wizardDialog = ::FindWindowA(nullptr, "MACD参数修改");
+    HWND wizardDialog = FindThreadWindow(nullptr, "MACD参数修改");
     ASSERT_NE(wizardDialog, nullptr) << "the parameter dialog";
     EXPECT_TRUE(::IsWindowVisible(wizardDialog));
     HWND wizard = ::GetDlgItem(wizardDialog, 1001);
@@ -159,7 +160,7 @@ TEST_F(FormulaParamWizardRoad, UsageNotesSavedThereAreInTheTreeFileAtTheNextStar
     HWND manager = OpenManager();
     ASSERT_TRUE(::IsWindow(manager)) << "the real library";
     PressOnFormula(manager, "均线", "MA  移动平均线", 1077);
-    HWND notes = ::FindWindowA(nullptr, "MA指标用法");
+    HWND notes = FindThreadWindow(nullptr, "MA指标用法");
     ASSERT_NE(notes, nullptr) << "the usage-note dialog";
     EXPECT_TRUE(::IsWindowVisible(notes));
     HWND edit = ::GetDlgItem(notes, 1199);

@@ -16,6 +16,7 @@
 #include "formula/engine/RangeItem.h"
 #include "ModalDriver.h"
 #include "ToolFrameStandIn.h"
+#include "platform/classlib/tests/ThreadWindow.h"
 
 namespace {
 
@@ -163,15 +164,13 @@ TEST_F(StageSortTest, AStartAfterTheEndIsRefusedAndNothingIsSent)
 }
 
 // With the formula library beside the tests the pick opens its chooser ("选择公式") modally on
-// this thread: it is cancelled, so no formula is chosen either way.
+// this thread: it is cancelled, so no formula is chosen either way. It is looked for among this
+// thread's windows, as on a loaded shared display the activation may be elsewhere.
 void CALLBACK CancelFormulaChooser(HWND, UINT, UINT_PTR, DWORD)
 {
-    const HWND active = ::GetActiveWindow();
-    char caption[64] = {};
-    char name[16] = {};
-    if (active != NULL && ::GetClassNameA(active, name, sizeof name) && std::string(name) == "#32770" &&
-        ::GetWindowTextA(active, caption, sizeof caption) && std::string(caption) == "选择公式")
-        ::PostMessageA(active, WM_COMMAND, IDCANCEL, 0);
+    const HWND chooser = FindThreadWindow("#32770", "选择公式");
+    if (chooser != NULL && ::IsWindowVisible(chooser))
+        ::PostMessageA(chooser, WM_COMMAND, IDCANCEL, 0);
 }
 
 TEST_F(StageSortTest, UserFormulaWithoutAChoiceRestoresThePreviousSortType)
