@@ -37,6 +37,7 @@
 #include "tickdesk/frame/DialogueWindows.h"
 #include "tickdesk/shell/OrderKitBar.h"
 #include "tickdesk/shell/ShellDialogueWindows.h"
+#include "platform/classlib/tests/ThreadWindow.h"
 
 namespace {
 
@@ -786,11 +787,12 @@ HWND g_aboutSeen = NULL;
 CString g_aboutCaption;
 void CALLBACK CloseAbout(HWND, UINT, UINT_PTR id, DWORD)
 {
-    HWND active = ::GetActiveWindow();
-    // Under load the timer may fire before the modal loop has shown the box: the timer fires again.
+    // This thread's shown dialog, not the active window, which another program on the shared
+    // display may hold. Under load the timer may fire before the box shows: it fires again.
+    HWND active = FindThreadWindowIf([](HWND w) { return ::IsWindowVisible(w) && ::GetDlgItem(w, IDOK) != NULL; });
     char className[16] = {};
     ::GetClassNameA(active, className, sizeof className);
-    if (std::string(className) != "#32770")
+    if (active == NULL || std::string(className) != "#32770")
         return;
     char caption[64] = {};
     ::GetWindowTextA(active, caption, sizeof caption);
