@@ -96,7 +96,7 @@ const char* MissingToolName(UINT id)
         UINT first, last;
         const char* name;
     } kTools[] = {
-        {30019, 30019, "linked analysis dialog"}, {30021, 30021, "HTML dialog"},
+        {30021, 30021, "HTML dialog"},
         {30080, 30082, "report-analysis page"},
         {30106, 30107, "report-analysis page"}, {30109, 30109, "K-line page"},
         {30123, 30126, "report-analysis page"}, {30128, 30131, "interval report"},
@@ -257,6 +257,9 @@ bool CZqChildFrame::RunFirstRangeCommand(UINT nId, CViewCutPage* pPage)
         return true;
     case 30016:
         SendPageKey(pPage, VK_TAB);
+        return true;
+    case 30019:  // 联动分析: the one joint-analysis window, shown again as it was left
+        ShowUniteAnalysisDialog(this);
         return true;
     case 30020: {
         CBlockCalDlg dialog(this);

@@ -1,0 +1,5 @@
+// The cross-market tools the page frame opens: the joint A/B/H analysis (30019) and the
+// A/H comparison's place in the push list (28792 opens it through the frame's services).
+#pragma once
+
+void InstallCrossMarketTools();
