@@ -1,4 +1,5 @@
 #include "tickdesk/frame/FrameCommandServices.h"
+#include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/tools/Stock2HKDlg.h"
 #include "shared/market/SeamRegistry.h"
 #include "platform/classlib/Wnd.h"

@@ -37,6 +37,7 @@
 #include "tickdesk/tools/BlockBatch.h"
 #include "tickdesk/tools/BlockCalDlg.h"
 #include "tickdesk/tools/DlgAddToBlock.h"
+#include "tickdesk/tools/FktQZReportDlg.h"
 #include "tickdesk/tools/DlgBrokerList.h"
 #include "tickdesk/tools/DlgChangeIcon.h"
 #include "tickdesk/tools/DlgFuturesCalc.h"
@@ -85,7 +86,8 @@ void SelectStockForPage(CZqChildFrame* pFrame, CViewCutPage* pPage, WORD nMode)
 }
 
 constexpr UINT kInfoReservationCommand = 30277;  // the column dialog in reservation mode
-constexpr UINT kConnectInfoCommand = 30244;      // 连接到资讯...: the grade wizard, asked for
+constexpr UINT kConnectInfoCommand = 30244;
+constexpr UINT kOptionsReportCommand = 30270;      // 连接到资讯...: the grade wizard, asked for
 
 uint32_t& DisplayFlags() { return GetPublicData()->m_displayFlags[0]; }
 
@@ -104,7 +106,7 @@ const char* MissingToolName(UINT id)
         {30254, 30254, "grid block removal"},
         {30264, 30265, "open-request page and site download"},
         {30268, 30268, "arbitrage"},
-        {30270, 30272, "warrant report and self-block multi-chart"},
+        {30271, 30272, "warrant report and self-block multi-chart"},
         {30274, 30274, "grid export"},
     };
     for (const auto& tool : kTools) {
@@ -326,6 +328,10 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
             table->OnReportCommand(static_cast<int>(nId));
             return true;
         }
+    }
+    if (nId == kOptionsReportCommand) {  // 港股期权: the one report, focused when open
+        ShowOptionsReport(this);
+        return true;
     }
     if (const char* pDialog = MissingToolName(nId)) {
         MainCommandServices::Missing(pDialog);
