@@ -38,6 +38,7 @@
 #include "tickdesk/tools/BlockCalDlg.h"
 #include "tickdesk/tools/DlgAddToBlock.h"
 #include "tickdesk/tools/FktQZReportDlg.h"
+#include "tickdesk/tools/TLFXdlg.h"
 #include "tickdesk/tools/DlgBrokerList.h"
 #include "tickdesk/tools/DlgChangeIcon.h"
 #include "tickdesk/tools/DlgFuturesCalc.h"
@@ -87,7 +88,8 @@ void SelectStockForPage(CZqChildFrame* pFrame, CViewCutPage* pPage, WORD nMode)
 
 constexpr UINT kInfoReservationCommand = 30277;  // the column dialog in reservation mode
 constexpr UINT kConnectInfoCommand = 30244;
-constexpr UINT kOptionsReportCommand = 30270;      // 连接到资讯...: the grade wizard, asked for
+constexpr UINT kOptionsReportCommand = 30270;
+constexpr UINT kArbitrageCommand = 30268;      // 连接到资讯...: the grade wizard, asked for
 
 uint32_t& DisplayFlags() { return GetPublicData()->m_displayFlags[0]; }
 
@@ -105,7 +107,6 @@ const char* MissingToolName(UINT id)
         {30145, 30146, "communication icon dialogs"},
         {30254, 30254, "grid block removal"},
         {30264, 30265, "open-request page and site download"},
-        {30268, 30268, "arbitrage"},
         {30271, 30272, "warrant report and self-block multi-chart"},
         {30274, 30274, "grid export"},
     };
@@ -328,6 +329,11 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
             table->OnReportCommand(static_cast<int>(nId));
             return true;
         }
+    }
+    if (nId == kArbitrageCommand) {  // 套利分析: the modal arbitrage dialog
+        CTLFXdlg dialog(this);
+        dialog.DoModal();
+        return true;
     }
     if (nId == kOptionsReportCommand) {  // 港股期权: the one report, focused when open
         ShowOptionsReport(this);
