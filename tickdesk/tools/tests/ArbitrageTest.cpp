@@ -16,17 +16,17 @@
 
 namespace {
 
-StockEntry Entry(MarketType word, const char* code, const char* name)
-{
-    StockEntry entry;
-    entry.key.type = word;
-    entry.key.SetCode(code);
-    std::strncpy(entry.name, name, sizeof entry.name - 1);
-    return entry;
-}
+struct Entry : StockEntry {
+    Entry(MarketType word, const char* code, const char* text)
+    {
+        key.type = word;
+        key.SetCode(code);
+        std::strncpy(name, text, sizeof name - 1);
+    }
+};
 
-const StockEntry kCopper = Entry(0x4101, "CU0703", "沪铜 0703");
-const StockEntry kAluminium = Entry(0x4101, "AL0703", "沪铝.0703");
+const Entry kCopper(0x4101, "CU0703", "沪铜 0703");
+const Entry kAluminium(0x4101, "AL0703", "沪铝.0703");
 
 std::string Source(const ArbitrageChoice& choice, int* result = nullptr, std::string* message = nullptr)
 {
@@ -79,8 +79,8 @@ TEST(ArbitrageSource, TheSourceOfEachChoice)
     EXPECT_EQ(Source(choice), "沪铜0703:\"CU0703$open\";\r\n沪铝0703:\"AL0703$open\";\r\n"
                               "计算结果:沪铜0703*2/沪铝0703,1073807360;\r\n");
 
-    const StockEntry blank = Entry(0x4101, "CU0705", " . .");
-    const StockEntry shortCode = Entry(0x4101, "CU07", "沪铜");
+    const Entry blank(0x4101, "CU0705", " . .");
+    const Entry shortCode(0x4101, "CU07", "沪铜");
     const struct {
         const StockEntry* first;
         int op;
@@ -114,7 +114,7 @@ TEST(ArbitrageSource, TheSourceOfEachChoice)
 
 TEST(ArbitrageSource, ANameThatWouldChangeTheFormulaStandsAsP1)
 {
-    const StockEntry hostile = Entry(0x4101, "CU0709", "铜\";\r\nX:=1");
+    const Entry hostile(0x4101, "CU0709", "铜\";\r\nX:=1");
     ArbitrageChoice choice;
     choice.first = &hostile;
     choice.second = &kAluminium;

@@ -1,33 +1,48 @@
-// End to end: 工具 → 联动分析 (30019) on Peltomark.exe lists the companies of the program's
-// Setting\UniteAnalyseStock.ini with their names and, from the finance file the server hands
-// out at login, their total shares; closing hides the window and the command shows it again.
+// End to end: 工具 → 联动分析 (30019) on Peltomark.exe, logged in to the loopback server, lists
+// the companies of the program's Setting\UniteAnalyseStock.ini with the names of the server's
+// market and, from the program's finance file, their circulating ratio and total shares;
+// closing hides the window and the command shows it again.
 #include <gtest/gtest.h>
 #include "QuoteServerFixture.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
 #include <string>
 #include "PeltomarkProgram.h"
 #include "ProgramWindows.h"
+#include "shared/market/FinanceFile.h"
 
 namespace {
 
 constexpr ULONGLONG kWait = 30000;
 
-bool HasFinanceFile(const std::string& folder)
+// The server has been asked for quotes: the markets of its login are in the program's tables.
+bool AskedForQuotes(InProcessServer& server)
 {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    return GetFileAttributesExA((folder + "Setting\\curfinance.fin").c_str(), GetFileExInfoStandard, &data) &&
-           data.nFileSizeLow > 8;
+    for (const QuoteServer::SessionInfo& s : server.Server().Sessions())
+        if (s.loggedIn)
+            for (uint16_t type : s.requestTypes)
+                if (type == 0x0201 || type == 0x0203)
+                    return true;
+    return false;
 }
 
-// The total shares the server's finance table gives a code: item 3 of its made-up figures.
-std::string TotalSharesOf(const char* code)
+// Setting\curfinance.fin as the program keeps it: an 8-byte head, then per stock its code
+// and 39 items; item 3 the total shares (11151), item 9 the circulating A shares (11157).
+std::string FinanceFileOf(const std::vector<std::pair<const char*, float>>& totals)
 {
-    const int seed = std::atoi(code) % 997;
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", static_cast<double>(static_cast<float>(seed + 20) / 10.0f));
-    return text;
+    std::string bytes(kFinanceFileHeadSize, '\0');
+    for (const auto& stock : totals) {
+        FinanceFileRecord record{};
+        std::memcpy(record.code, stock.first, sizeof record.code);
+        record.items[2] = stock.second;
+        record.items[8] = stock.second * 0.8f;
+        bytes.append(reinterpret_cast<const char*>(&record), sizeof record);
+    }
+    return bytes;
 }
 
 TEST(PeltomarkEndToEndUniteAnalysis, TheCommandListsTheCompaniesWithTheirTotalShares)
@@ -41,9 +56,11 @@ TEST(PeltomarkEndToEndUniteAnalysis, TheCommandListsTheCompaniesWithTheirTotalSh
     CreateDirectoryA((folder.Path() + "Setting").c_str(), nullptr);
     MarketTempFolder::WriteBytes(folder.Path() + "Setting\\UniteAnalyseStock.ini",
                                  "[0]\r\nA-Type=4353\r\nA-Code=600000\r\n[1]\r\nA-Type=4609\r\nA-Code=000001\r\n");
+    MarketTempFolder::WriteBytes(folder.Path() + "Setting\\curfinance.fin",
+                                 FinanceFileOf({{"600000", 5000.0f}, {"000001", 1234.5f}}));
     ASSERT_TRUE(program.Start(folder.Path()));
     ASSERT_NE(program.WaitForReport(), nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return HasFinanceFile(folder.Path()); }, 60000)) << "no finance file filed at login";
+    ASSERT_TRUE(WaitUntil([&] { return AskedForQuotes(server); }, kWait)) << "no quotes asked for after the login";
     ASSERT_TRUE(WaitUntil([&] { return program.VisibleTopLevelCount() == 1; }, kWait));
 
     const HWND main = program.MainWindow();
@@ -61,8 +78,9 @@ TEST(PeltomarkEndToEndUniteAnalysis, TheCommandListsTheCompaniesWithTheirTotalSh
                     RemoteCell(list, program.ProcessId(), row, 11).c_str());
         EXPECT_EQ(name.rfind("\xD1\xDD\xCA\xBE", 0), 0u) << "a demo name begins 演示: " << name;  // 演示 in GBK
     }
-    EXPECT_EQ(RemoteCell(list, program.ProcessId(), 0, 11), TotalSharesOf("600000"));
-    EXPECT_EQ(RemoteCell(list, program.ProcessId(), 1, 11), TotalSharesOf("000001"));
+    EXPECT_EQ(RemoteCell(list, program.ProcessId(), 0, 11), "5000.000000");
+    EXPECT_EQ(RemoteCell(list, program.ProcessId(), 1, 11), "1234.500000");
+    EXPECT_EQ(RemoteCell(list, program.ProcessId(), 0, 2), "80.00%");
     EXPECT_EQ(RemoteCell(list, program.ProcessId(), 0, 3), "");  // no B share
 
     // Closing hides it and saves the columns; the command shows the same window again.
