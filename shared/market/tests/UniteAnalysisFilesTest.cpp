@@ -142,7 +142,7 @@ TEST(UniteAnalysisFiles, RandomFilesStayWithinTheirBytes)
             }
             EXPECT_LE(used, bytes.size());
         }
-        if (round % 10 == 0) {
+        if (round % 2 == 0) {
             std::string text;
             for (int i = random() % 40; i > 0; --i)
                 text += pieces[random() % (sizeof pieces / sizeof pieces[0])];

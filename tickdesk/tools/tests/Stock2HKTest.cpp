@@ -241,7 +241,7 @@ TEST_F(Stock2HKTest, RandomAnswersStayWithinTheirBytes)
     // Random files: the pairs are always lines of the list.
     const std::string file = std::string(GetFolderPath(kFolderSetting)) + "HACompare.txt";
     const char* pieces[] = {"600000", "00939", "600001", "01398", ",", "\r\n", "\r", "\n", " ", "x"};
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 1000; ++round) {
         std::string text;
         for (int i = random() % 30; i > 0; --i)
             text += pieces[random() % 10];
