@@ -616,6 +616,17 @@ feedback_road() {
   keys window 用户反馈 command 2
 }
 feedback_road
+# 工具 -> 联动分析 (30019) lists the demo companies of Setting\UniteAnalyseStock.ini with their
+# names, circulating ratios and total shares (build/run/screenshot-unite-analysis.png); 关闭
+# hides it for the next use. 工具 -> 港股期权 (30270) shows the T-shaped report with the
+# titles of its 标准 sheet and the prompt of its empty list (build/run/screenshot-options-report.png).
+cross_market_road() {
+  keys frame command 30019
+  shot_window 联动分析 screenshot-unite-analysis.png && keys window 联动分析 command 2
+  keys frame command 30270
+  shot_window 港股期权 screenshot-options-report.png && keys window 港股期权 command 2
+}
+cross_market_road
 # With the quote server: the 资讯 menu (clicks on the menu bar and on the demo provider open its
 # items, build/run/screenshot-info-menu.png), then a click chooses its news item; the
 # server's log names the request and its path, and the three news items it answers are filed

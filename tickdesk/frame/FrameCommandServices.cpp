@@ -1,4 +1,6 @@
 #include "tickdesk/frame/FrameCommandServices.h"
+#include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/tools/Stock2HKDlg.h"
 #include "shared/market/SeamRegistry.h"
 #include "platform/classlib/Wnd.h"
 #include "platform/classlib/WinThread.h"
@@ -54,10 +56,9 @@ bool FrameCommandServices::ChartObjectCommand(CViewCutPage* pPage, UINT nCommand
     return RunPaneMenuCommand(pPage, nCommand) != 0;
 }
 bool FrameCommandServices::PrepareChartMenu(CViewCutPage*, HMENU, UINT) { return false; }
-CWnd* FrameCommandServices::CreateComparisonDialog(CZqChildFrame*)
+CWnd* FrameCommandServices::CreateComparisonDialog(CZqChildFrame* pFrame)
 {
-    MainCommandServices::Missing("CStock2HKDlg");
-    return nullptr;
+    return ShowStock2HKDialog(pFrame);
 }
 void FrameCommandServices::RunFeedbackDialog(const CString& text)
 {

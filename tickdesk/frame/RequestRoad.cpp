@@ -211,9 +211,18 @@ void HandlePushAnswer(const uint8_t* packet, int length)
         g_pushAnswers(packet, length);
 }
 
+std::vector<StockKey>& ComparisonPushStocks()
+{
+    static std::vector<StockKey> stocks;
+    return stocks;
+}
+
+void SetComparisonPushStocks(const std::vector<StockKey>& stocks) { ComparisonPushStocks() = stocks; }
+
 int BuildPushRequests(std::vector<uint8_t*>& requests, std::vector<uint16_t>& lengths)
 {
-    const std::vector<StockKey> stocks = g_pushStocks != nullptr ? g_pushStocks() : std::vector<StockKey>();
+    std::vector<StockKey> stocks = g_pushStocks != nullptr ? g_pushStocks() : std::vector<StockKey>();
+    stocks.insert(stocks.end(), ComparisonPushStocks().begin(), ComparisonPushStocks().end());
     if (stocks.empty())
         return 0;
     for (int channel = 1; channel <= kChannelCount; ++channel) {

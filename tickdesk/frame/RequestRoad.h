@@ -52,6 +52,9 @@ std::unique_ptr<uint8_t[]> BuildInitRequest(uint8_t sequence, int* length, int m
 // comparison list); empty until a provider is set.
 using PushStockProvider = std::vector<StockKey> (*)();
 void SetPushStockProvider(PushStockProvider provider);
+// The A/H comparison's part of the push list: registered beside the provider's stocks
+// until replaced (empty: none).
+void SetComparisonPushStocks(const std::vector<StockKey>& stocks);
 // The walk of pushed answers (0x0A02) for the status bar's tickers and breadth bars; the
 // status bar sets it while it exists. HandlePushAnswer passes an answer of the length
 // received on (nothing without a handler).

@@ -402,9 +402,8 @@ void CZqChildFrame::OnFrameCommand(UINT nId)
     } else if (nId == kHomeViewPageType) {
         OpenHomeView();
     } else if (nId == kComparisonDialogCommand) {
-        static bool made = false;
-        if (!made)
-            made = services.CreateComparisonDialog(this) != nullptr;
+        // The tools keep the one window while it lives; once closed the command makes another.
+        services.CreateComparisonDialog(this);
     } else if (nId == kFeedbackCommand) {
         services.RunFeedbackDialog(FeedbackTextOf(ReadProgramVersionText()));
     } else if (nId >= kSystemLinkFirst && nId <= kSystemLinkLast) {

@@ -37,6 +37,8 @@
 #include "tickdesk/tools/BlockBatch.h"
 #include "tickdesk/tools/BlockCalDlg.h"
 #include "tickdesk/tools/DlgAddToBlock.h"
+#include "tickdesk/tools/FktQZReportDlg.h"
+#include "tickdesk/tools/TLFXdlg.h"
 #include "tickdesk/tools/DlgBrokerList.h"
 #include "tickdesk/tools/DlgChangeIcon.h"
 #include "tickdesk/tools/DlgFuturesCalc.h"
@@ -85,7 +87,9 @@ void SelectStockForPage(CZqChildFrame* pFrame, CViewCutPage* pPage, WORD nMode)
 }
 
 constexpr UINT kInfoReservationCommand = 30277;  // the column dialog in reservation mode
-constexpr UINT kConnectInfoCommand = 30244;      // 连接到资讯...: the grade wizard, asked for
+constexpr UINT kConnectInfoCommand = 30244;
+constexpr UINT kOptionsReportCommand = 30270;
+constexpr UINT kArbitrageCommand = 30268;      // 连接到资讯...: the grade wizard, asked for
 
 uint32_t& DisplayFlags() { return GetPublicData()->m_displayFlags[0]; }
 
@@ -96,15 +100,14 @@ const char* MissingToolName(UINT id)
         UINT first, last;
         const char* name;
     } kTools[] = {
-        {30019, 30019, "linked analysis dialog"}, {30021, 30021, "HTML dialog"},
+        {30021, 30021, "HTML dialog"},
         {30080, 30082, "report-analysis page"},
         {30106, 30107, "report-analysis page"}, {30109, 30109, "K-line page"},
         {30123, 30126, "report-analysis page"}, {30128, 30131, "interval report"},
         {30145, 30146, "communication icon dialogs"},
         {30254, 30254, "grid block removal"},
         {30264, 30265, "open-request page and site download"},
-        {30268, 30268, "arbitrage"},
-        {30270, 30272, "warrant report and self-block multi-chart"},
+        {30271, 30272, "warrant report and self-block multi-chart"},
         {30274, 30274, "grid export"},
     };
     for (const auto& tool : kTools) {
@@ -258,6 +261,9 @@ bool CZqChildFrame::RunFirstRangeCommand(UINT nId, CViewCutPage* pPage)
     case 30016:
         SendPageKey(pPage, VK_TAB);
         return true;
+    case 30019:  // 联动分析: the one joint-analysis window, shown again as it was left
+        ShowUniteAnalysisDialog(this);
+        return true;
     case 30020: {
         CBlockCalDlg dialog(this);
         dialog.DoModal();
@@ -323,6 +329,15 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
             table->OnReportCommand(static_cast<int>(nId));
             return true;
         }
+    }
+    if (nId == kArbitrageCommand) {  // 套利分析: the modal arbitrage dialog
+        CTLFXdlg dialog(this);
+        dialog.DoModal();
+        return true;
+    }
+    if (nId == kOptionsReportCommand) {  // 港股期权: the one report, focused when open
+        ShowOptionsReport(this);
+        return true;
     }
     if (const char* pDialog = MissingToolName(nId)) {
         MainCommandServices::Missing(pDialog);

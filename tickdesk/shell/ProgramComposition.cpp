@@ -16,6 +16,7 @@
 #include "formula/engine/StockPickRequest.h"
 #include "tickdesk/frame/FormulaServices.h"
 #include "tickdesk/frame/FrameBlockDialogs.h"
+#include "tickdesk/frame/FrameCrossMarketTools.h"
 #include "tickdesk/frame/FrameSmallTools.h"
 #include "tickdesk/frame/FrameToolServices.h"
 #include "tickdesk/frame/GridFrameQueries.h"
@@ -98,6 +99,7 @@ void ComposeProgram()
     InstallToolFrameServices();    // the shared pickers and tools reach the page frame
     InstallSmallToolServices();    // the frame's timed notices run the countdown prompt
     InstallBlockDialogServices();  // the frame's blocks-of-a-stock dialog (30255), the pages' block dialog
+    InstallCrossMarketTools();     // 30019: the joint A/B/H analysis
     InstallReportPeriodDialog();   // the analysis reports' 30130: the period and stock-list dialog
     InstallOrderBarServices();     // bar 4103: the order bar with the Dealcase.dll container
     SetTableTabManager(EditTableTabs);      // a table window's own tabs
@@ -192,7 +194,6 @@ const std::vector<NeutralSeam>& GetNeutralSeams()
         // Waiting for the issues that build their real forms.
         {"PageLayoutSource", "the page view's stored record of its figure layout, not built yet"},
         {"MarketRankingAppender", "the table windows' market-ranking menu builder, not built yet"},
-        {"UniteAnalysisDialogMaker", "the screening issues' linked analysis dialog"},
         {"KLineNoteSource", "the screening issues' hints on the bars"},
         {"OrderBarStockSource", "the order bar of the trading windows"},
         {"StyleDefaultPageServices", "the style switch's drawing state, pages by name and hot-key templates (its page style is read from windowstyle.ini already)"},

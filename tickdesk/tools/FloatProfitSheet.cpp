@@ -3,7 +3,7 @@
 #include <limits>
 #include "shared/market/PacketHeader.h"
 #include "shared/market/QuoteSize.h"
-#include "tickdesk/tools/ArchiveImage.h"
+#include "shared/market/ArchiveImage.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tickdesk/tools/HQAlarmManager.h"
 #include "tickdesk/tools/DlgHQAlarmList.h"
-#include "tickdesk/tools/ArchiveImage.h"
+#include "shared/market/ArchiveImage.h"
 #include <cmath>
 #include <cstring>
 #include <new>

@@ -383,7 +383,8 @@ std::vector<uint8_t> ExRightFile(const std::vector<DemoSecurity>& securities)
 }
 
 // curfinance.fin: an 8-byte head, then per share and fund its code and 39 items, made up
-// from its code: earnings per share (11195) and circulating A shares in 10,000s (11157).
+// from its code: earnings per share (11195), circulating A shares in 10,000s (11157) and the
+// total shares (11151) of which they are 80%.
 std::vector<uint8_t> FinanceFile(const std::vector<DemoSecurity>& securities)
 {
     std::vector<uint8_t> out(kFinanceFileHeadSize, 0);
@@ -397,6 +398,7 @@ std::vector<uint8_t> FinanceFile(const std::vector<DemoSecurity>& securities)
             record.items[k] = static_cast<float>(seed + 10 * k) / 10.0f;
         record.items[6] = 0;                                        // no B shares
         record.items[8] = static_cast<float>(20000 + seed * 50);    // circulating A
+        record.items[2] = record.items[8] * 1.25f;                  // total shares: 80% circulate
         record.items[34] = 0.05f + static_cast<float>(seed % 97) / 100.0f;
         Append(out, record);
     }

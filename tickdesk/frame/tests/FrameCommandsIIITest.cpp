@@ -994,7 +994,7 @@ TEST(FrameCommands, SimpleCommandsReachTheirServices)
         {29005, {"shell http://127.0.0.1/help"}},
         {29006, {}},  // no link
         {kComparisonDialogCommand, {"comparison"}},
-        {kComparisonDialogCommand, {}},  // made once for the program
+        {kComparisonDialogCommand, {"comparison"}},  // the tools keep the one window while it lives
         {kDisplayFieldsCommand, {"fields 10138"}},
         {kRankItemsCommand, {"fields 30842"}},
         {kInfoTreeToggleCommand, {"tree"}},

@@ -274,4 +274,26 @@ TEST(PushRequests, OnePerServingChannelWithItsStocks)
     EXPECT_EQ(channels, (std::vector<int>{kChannelQuotes, kChannelFutures}));
 }
 
+TEST(PushRequests, TheComparisonsStocksJoinTheProvidersUntilEmptied)
+{
+    SetPushStockProvider(PushStocks);
+    std::vector<StockKey> comparison(1);
+    std::memcpy(&comparison[0], "\x01\x11" "600000", 8);
+    SetComparisonPushStocks(comparison);
+    std::vector<uint8_t*> requests;
+    std::vector<uint16_t> lengths;
+    ASSERT_EQ(BuildPushRequests(requests, lengths), 2);
+    const auto* quotes = reinterpret_cast<const PacketHeader*>(requests[0]);
+    ASSERT_EQ(quotes->count, 3) << "the two index tickers and the comparison's A share";
+    EXPECT_EQ(std::memcmp(requests[0] + 20 + 16, &comparison[0], 8), 0);
+    for (uint8_t* packet : requests)
+        delete[] packet;
+    requests.clear();
+    lengths.clear();
+    // Emptied when the comparison closes: the provider's stocks alone.
+    SetComparisonPushStocks({});
+    SetPushStockProvider(nullptr);
+    EXPECT_EQ(BuildPushRequests(requests, lengths), 0);
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include "tickdesk/tools/ArchiveImage.h"
+#include "shared/market/ArchiveImage.h"
 #include <cstring>
 
 void ArchiveImageWriter::PutBytes(const void* data, size_t size)
