@@ -494,6 +494,15 @@ keys frame command 30229
 if shot_window "财务/除权数据" screenshot-exrights.png; then
   keys window "财务/除权数据" command 1
 fi
+# 工具 -> 历史播放器 (30280) over the K-line: 播放 steps the page's K-line figures bar by bar
+# (build/run/screenshot-replay.png); 关闭 (Esc) ends the replay and the bars come back.
+keys frame command 30280
+if after_window_shown "历史播放器："; then
+  keys window "历史播放器：" command 40053
+  sleep 2  # a few of the timer's steps
+  shot_window "历史播放器：" screenshot-replay.png || true
+  keys window "历史播放器：" command 2
+fi
 # The right information bar beside the K-line: a click on its 值 tab shows the value panel
 # (build/run/screenshot-right-values.png), one on 配 the share's ex-rights events
 # (screenshot-right-rights.png; 600000 has none, 600009 and 600048 are demo shares with some).
@@ -833,6 +842,22 @@ if [ $quoteserver -eq 1 ]; then
     shotkeys window "$download" wait 1011 顺利完成 || { echo "run.sh: the download did not reach 顺利完成" >&2; failed=1; }
     shot_window "$download" screenshot-download.png || true
     keys window "$download" close
+  fi
+fi
+# With --quoteserver, 工具 -> 系统选股 (command 27189 to the active page frame): the tab 演示选股
+# with the conditions of the server's condition.ini; its first one, 今日涨幅大于3%, is asked of
+# the server at once, whose answer lists the demo shares above 3 % with their moving prices
+# (build/run/screenshot-server-screening.png); 关闭 closes it again.
+if [ $quoteserver -eq 1 ]; then
+  keys frame command 27189
+  if after_window_shown 系统选股; then
+    for _ in $(seq 1 40); do
+      LC_ALL=C grep -aq " condition " "$build/quoteserver.log" && break
+      sleep 0.5
+    done
+    sleep 2  # the quote answer after the condition's
+    shot_window 系统选股 screenshot-server-screening.png || true
+    keys window 系统选股 click 关闭
   fi
 fi
 keys frame command 30208

@@ -11,6 +11,8 @@
 #include "tickdesk/pageviews/TableBaseWnd.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/grid/SelfSelectedCodes.h"
+#include "tickdesk/grid/ZqGridTable.h"
+#include "tickdesk/pageviews/CutPageCommandTarget.h"
 #include "tickdesk/tools/ToolFrameServices.h"
 
 namespace {
@@ -64,6 +66,21 @@ public:
     }
     int ShowErrorPrompt(LPCSTR lpszText) override { return ::ShowErrorPrompt(lpszText); }
     void ReloadSelfSelectedCodes() override { LoadSelfSelectedCodeMap(); }
+    uint8_t* BuildQuoteListRequest(const std::vector<const StockEntry*>& stocks, uint8_t sequence,
+                                   uint32_t requester, int* pLength) override
+    {
+        return ::BuildStockListRequest(stocks, sequence, pLength, requester, nullptr);
+    }
+    void OpenStockChart(const StockEntry* pStock, bool bTechnical) override
+    {
+        CViewCutPage* pPage = ActivePage();
+        if (pPage == nullptr || pStock == nullptr)
+            return;
+        if (bTechnical)
+            OpenPageTechAnalysis(pPage, pStock);
+        else
+            OpenPageChartForStock(pPage, pStock, 0);
+    }
 
 private:
     static CViewCutPage* ActivePage()

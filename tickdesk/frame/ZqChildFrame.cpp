@@ -31,7 +31,7 @@
 #include "tickdesk/frame/PageNameMap.h"
 #include "tickdesk/frame/PageTypeSource.h"
 #include "tickdesk/globals/ProgramClosing.h"
-#include "tickdesk/grid/LiveRequesters.h"
+#include "chartlib/objects/LiveRequesters.h"
 #include "tickdesk/pageviews/ExRightRecordsInUse.h"
 #include "tickdesk/pageviews/PageSettings.h"
 #include "tickdesk/pageviews/VelGridTableSpe.h"

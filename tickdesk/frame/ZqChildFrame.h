@@ -25,6 +25,7 @@ class CMenu;
 class CDC;
 class SideColumnSplitter;
 class StockEntry;
+class OrnDlgSrvCondition;
 struct ChartOpenRequest;
 struct DragStockInfo;
 struct StockPickRequest;
@@ -641,6 +642,8 @@ protected:
     virtual void AskFullScreen();
     static CWnd* GetMainStatusBar();
     void SendSystemStockPoolRequest();
+    // 27189: the one 系统选股 dialog, made when there is none, else brought up.
+    void OpenServerConditionDialog();
 
     FrameDataSink m_sink;
     // Non-zero while an answer a transfer relay passed on is handled (its composite pieces
@@ -671,6 +674,9 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
+
+// The 系统选股 dialog of command 27189 while it is open; null otherwise.
+OrnDlgSrvCondition* GetServerConditionDialog();
 
 // The last active page frame, or null.
 CZqChildFrame* GetCurrentPageFrame();

@@ -21,18 +21,39 @@
 #include "tickdesk/frame/SettingsDialogServices.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "tickdesk/tools/OrnDlgSrvCondition.h"
 
 namespace {
 
 constexpr int kReportPageType = 26201;
 constexpr char kSystemStockPool[] = "系统股票池";
+constexpr uint32_t kStockPoolCommand = 27190;
 constexpr char kCommonBlocksSection[] = "常用板块";
 constexpr int kOpenBlockCode = 4101;
 constexpr int kSuperStockPageType = 28495;
 
 bool InRange(UINT id, UINT first, UINT last) { return id >= first && id <= last; }
 
+// The one 系统选股 dialog of the program; it clears the slot when it goes.
+OrnDlgSrvCondition* g_pSrvCondition = nullptr;
+
 }  // namespace
+
+OrnDlgSrvCondition* GetServerConditionDialog() { return g_pSrvCondition; }
+
+void CZqChildFrame::OpenServerConditionDialog()
+{
+    if (g_pSrvCondition != nullptr) {
+        if (g_pSrvCondition->GetSafeHwnd() != NULL) {
+            g_pSrvCondition->ShowWindow(SW_RESTORE);
+            ::SetActiveWindow(g_pSrvCondition->GetSafeHwnd());
+            return;
+        }
+        delete g_pSrvCondition;  // a dialog whose window could not be made
+        g_pSrvCondition = nullptr;
+    }
+    new OrnDlgSrvCondition(this, &g_pSrvCondition);
+}
 
 void CZqChildFrame::OpenBlockByName(LPCSTR lpszName)
 {
@@ -44,17 +65,10 @@ void CZqChildFrame::OpenBlockByName(LPCSTR lpszName)
 
 void CZqChildFrame::SendSystemStockPoolRequest()
 {
-    uint8_t packet[64] = {};
-    const uint16_t type = 0x0408;
-    std::memcpy(packet, &type, 2);
-    packet[2] = AdvanceRequestSequence(1);
-    const int32_t id = 27190;
-    std::memcpy(packet + 4, &id, 4);
-    const uint16_t length = 64;
-    std::memcpy(packet + 16, &length, 2);
-    std::memcpy(packet + 24, kSystemStockPool, sizeof(kSystemStockPool) - 1);
+    // The screening dialog's condition request, with the command as requester.
+    const auto packet = BuildConditionRequest(kSystemStockPool, kStockPoolCommand, AdvanceRequestSequence(1));
     CZqChildFrame* pActive = GetActiveChildFrame();
-    (pActive != nullptr ? pActive : this)->SendRequest(packet, sizeof(packet), 1, 1);
+    (pActive != nullptr ? pActive : this)->SendRequest(packet.data(), static_cast<int>(packet.size()), 1, 1);
 }
 
 // The block of key index of section "常用板块" in the block-definition files; empty beyond them.
@@ -74,7 +88,7 @@ void CZqChildFrame::OnBlockCommand(UINT nId)
     case 26227:
         return;
     case 27189:
-        MainCommandServices::Missing("OrnDlgSrvCondition");
+        OpenServerConditionDialog();
         return;
     case 27190:
         SendSystemStockPoolRequest();

@@ -5,7 +5,7 @@
 #include "platform/classlib/WinApp.h"
 #include "tickdesk/grid/ColumnDescriptor.h"
 #include "tickdesk/grid/GridRequestRoad.h"
-#include "tickdesk/grid/LiveRequesters.h"
+#include "chartlib/objects/LiveRequesters.h"
 
 namespace {
 constexpr int kColumnIndexBuckets = 17;

@@ -19,7 +19,7 @@
 #include "tickdesk/globals/ContainerBlocks.h"
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
-#include "tickdesk/grid/LiveRequesters.h"
+#include "chartlib/objects/LiveRequesters.h"
 #include "tickdesk/grid/ZqGridTable.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 

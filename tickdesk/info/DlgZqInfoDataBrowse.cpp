@@ -23,7 +23,7 @@
 #include "tickdesk/frame/CommNotifyWindowList.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/RegisteredMessages.h"
-#include "tickdesk/grid/LiveRequesters.h"
+#include "chartlib/objects/LiveRequesters.h"
 #include "tickdesk/info/InfoRecordTexts.h"
 #include "tickdesk/info/InfoShellServices.h"
 #include "tickdesk/info/ViewInfo.h"

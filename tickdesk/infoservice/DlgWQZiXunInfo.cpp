@@ -12,7 +12,7 @@
 #include "shared/market/TextTableCodec.h"
 #include "tickdesk/frame/CommNotifyWindowList.h"
 #include "tickdesk/frame/RequestRoad.h"
-#include "tickdesk/grid/LiveRequesters.h"
+#include "chartlib/objects/LiveRequesters.h"
 #include "tickdesk/infoservice/ContactChecks.h"
 #include "tickdesk/infoservice/GradedAnswer.h"
 #include "tickdesk/infoservice/GradedTextRecord.h"

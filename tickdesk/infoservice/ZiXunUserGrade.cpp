@@ -10,7 +10,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/TextTableCodec.h"
 #include "shared/market/WriteReadStandardConfig.h"
-#include "tickdesk/grid/LiveRequesters.h"
+#include "chartlib/objects/LiveRequesters.h"
 #include "tickdesk/infoservice/GradedAnswer.h"
 #include "tickdesk/infoservice/GradedTextRecord.h"
 #include "tickdesk/infoservice/TextTableRequests.h"

@@ -16,7 +16,7 @@
 #include "shared/market/StockEntry.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
-#include "tickdesk/grid/LiveRequesters.h"
+#include "chartlib/objects/LiveRequesters.h"
 #include "formula/engine/DragStockInfo.h"
 #include "tickdesk/pageviews/PageKeyCommands.h"
 

@@ -108,6 +108,14 @@ int OpenPageTechAnalysis(CViewCutPage* pPage, const StockEntry* pStock)
     return OpenTechAnalysis(target, pStock);
 }
 
+int OpenPageChartForStock(CViewCutPage* pPage, const StockEntry* pStock, UINT command)
+{
+    if (pPage == nullptr)
+        return 0;
+    CutPageCommandTarget target(pPage);
+    return OpenChartForStock(target, pStock, command, nullptr);
+}
+
 BOOL CutPageCommandTarget::OpenInPageType(int pageType, const ChartOpenRequest& request)
 {
     // The detail page shows a request through its own opener; other pages through the frame.

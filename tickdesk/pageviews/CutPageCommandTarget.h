@@ -41,6 +41,8 @@ void SetPaneDayCountHandler(PaneDayCountHandler handler);
 int RunPageChartCommand(CViewCutPage* pPage, UINT command);
 // 技术分析 on the page for the security (the page's own without one).
 int OpenPageTechAnalysis(CViewCutPage* pPage, const StockEntry* pStock);
+// The security's chart of the command on the page (0: its intraday chart).
+int OpenPageChartForStock(CViewCutPage* pPage, const StockEntry* pStock, UINT command);
 
 // The page's chart commands in its message map: ON_PAGE_CHART_COMMANDS().
 #define ZQ_PAGE_CHART_ENTRY(first, last) \

@@ -9,7 +9,7 @@
 #include "shared/market/PacketBytes.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockUnits.h"
-#include "tickdesk/grid/LiveRequesters.h"
+#include "chartlib/objects/LiveRequesters.h"
 #include "tickdesk/pageviews/SmallPageParts.h"
 
 IMPLEMENT_DYNCREATE(CViewSzbSmall, CViewCutPage)

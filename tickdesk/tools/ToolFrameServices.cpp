@@ -26,6 +26,14 @@ int ToolFrameServices::ShowErrorPrompt(LPCSTR lpszText)
 }
 
 void ToolFrameServices::ReloadSelfSelectedCodes() {}
+uint8_t* ToolFrameServices::BuildQuoteListRequest(const std::vector<const StockEntry*>&, uint8_t, uint32_t,
+                                                  int* pLength)
+{
+    if (pLength != nullptr)
+        *pLength = 0;
+    return nullptr;
+}
+void ToolFrameServices::OpenStockChart(const StockEntry*, bool) {}
 
 namespace {
 ToolFrameServices g_neutral;

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <vector>
 #include "platform/classlib/PtrArray.h"
 
 class CWnd;
@@ -40,6 +41,13 @@ public:
     virtual int ShowErrorPrompt(LPCSTR lpszText);
     // Rebuilds the report tables' map of self-selected codes after the blocks changed.
     virtual void ReloadSelfSelectedCodes();
+    // The report tables' 0x0201 quote request for the stocks (new[]: the caller hands it on or
+    // deletes it); null with *pLength 0 when there is nothing to ask.
+    virtual uint8_t* BuildQuoteListRequest(const std::vector<const StockEntry*>& stocks, uint8_t sequence,
+                                           uint32_t requester, int* pLength);
+    // The active page shows the security's intraday chart, or with bTechnical its
+    // technical-analysis chart; nothing without an active page.
+    virtual void OpenStockChart(const StockEntry* pStock, bool bTechnical);
 };
 
 ToolFrameServices& GetToolFrameServices();

@@ -20,6 +20,7 @@
 #include "shared/market/MarketTables.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/StockEntry.h"
+#include "tools/quoteserver/ConditionAnswer.h"
 #include "tools/quoteserver/FinanceAnswers.h"
 #include "tools/quoteserver/FinanceReportsAnswer.h"
 #include "shared/market/TextTableCodec.h"
@@ -557,6 +558,9 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
     case kFileRequest:
         AnswerFile(session, packet, length);
         return;
+    case kConditionRequest:
+        AnswerCondition(session, packet, length);
+        return;
     case kUpdateFileType:
         AnswerUpdate(session, packet, length);
         return;
@@ -988,6 +992,38 @@ void QuoteServer::RegisterWatch(QuoteSession& session, const uint8_t* packet, si
     Log(who + ":" + KeysText(keys));
     session.watchKeys[kind] = std::move(keys);
     session.watchSequence = packet[2];
+}
+
+void QuoteServer::AnswerCondition(QuoteSession& session, const uint8_t* packet, size_t length)
+{
+    // The demo shares (indices have no condition) on their current quotes.
+    std::vector<ConditionQuote> quotes;
+    ForEachMarket([&](MarketType word, MarketInfo* market) {
+        if ((word & 0xF000) != 0x1000)
+            return true;
+        for (int i = 0; i < market->GetStockCount(); ++i) {
+            const StockEntry* stock = market->GetStock(i);
+            if (stock == nullptr || (stock->key.type & 0xF) == 0)
+                continue;
+            ConditionQuote quote;
+            quote.key = stock->key;
+            int32_t volume = 0;
+            if (!shared_->market.CurrentFigures(stock->key, &quote.price, &volume, &quote.amount))
+                continue;
+            quote.previousClose = shared_->market.PreviousClose(stock->key);
+            quotes.push_back(quote);
+        }
+        return true;
+    });
+    std::string name;
+    const std::vector<uint8_t> answer = BuildConditionAnswer(packet, length, quotes, &name);
+    std::vector<StockKey> keys;
+    for (size_t at = 56; at + sizeof(StockKey) <= answer.size(); at += sizeof(StockKey))
+        keys.push_back(ValueAt<StockKey>(answer.data(), at));
+    Log("session " + std::to_string(session.Id()) + " condition " + name + ":" +
+        (answer.empty() ? std::string(" no answer") : " " + std::to_string(keys.size()) + " stocks" + KeysText(keys)));
+    if (!answer.empty())
+        session.SendPacket(answer);
 }
 
 void QuoteServer::PushAll()

@@ -107,6 +107,8 @@ private:
     std::string SetPrice(const std::string& arguments);
     void PushCommentary();
     void AnswerFile(QuoteSession& session, const uint8_t* packet, size_t length);
+    // 0x0408: the stocks of a screening condition of the served condition.ini.
+    void AnswerCondition(QuoteSession& session, const uint8_t* packet, size_t length);
     void AnswerUpdate(QuoteSession& session, const uint8_t* packet, size_t length);
     void Publish();
     void Log(const std::string& line);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include "shared/market/PacketBytes.h"
 #include "tools/demodata/DemoInformation.h"
+#include "tools/quoteserver/ConditionAnswer.h"
 #include "shared/market/ExRightFile.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/FinanceFile.h"
@@ -159,6 +160,11 @@ bool ServerFiles::Open(const std::string& dataFolder, std::string& error)
         const std::vector<uint8_t> blockKeys = ReceivedBlockKeys();
         ok = WriteFile(folder_ + "sysblock.dat", blockKeys);
         ok = WriteFile(folder_ + "sysblock.ini", Bytes(ReceivedBlockNames(blockKeys.size() / 12).c_str())) && ok;
+    }
+    // The screening conditions came later too.
+    if (GetFileAttributesA((folder_ + kConditionFileName).c_str()) == INVALID_FILE_ATTRIBUTES) {
+        CreateDirectoryA(folder_.c_str(), nullptr);
+        ok = WriteFile(folder_ + kConditionFileName, Bytes(DemoConditionText())) && ok;
     }
     if (existed) {
         if (!ok)

@@ -1,6 +1,7 @@
 // The files the loopback server hands out by name (0x0505): the synchronised setting files
 // the login asks for, serversetting.ini and the finance and ex-rights tables of its demo
-// market in their received forms and the demo system blocks (sysblock.ini, sysblock.dat),
+// market in their received forms, the demo system blocks (sysblock.ini, sysblock.dat) and the
+// screening conditions (condition.ini),
 // kept in the "files" folder of its data (written on its
 // first start). Each answer carries a stamp of the file's bytes; a request that sends that
 // stamp back gets no answer, as the file has not changed. Also the commentary items it pushes.

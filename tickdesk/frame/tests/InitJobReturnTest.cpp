@@ -5,7 +5,7 @@
 #include "tickdesk/frame/tests/LoopbackLoginFixture.h"
 #include <string>
 #include <utility>
-#include "tickdesk/grid/LiveRequesters.h"
+#include "chartlib/objects/LiveRequesters.h"
 
 namespace {
 

@@ -39,6 +39,7 @@
 #include "tickdesk/tools/ReplayDlg.h"
 #include "chartlib/objects/CutBase.h"
 #include "chartlib/objects/DrawTechKLine.h"
+#include "tickdesk/tools/OrnDlgSrvCondition.h"
 #include "tickdesk/tools/ToolFrameServices.h"
 #include "tickdesk/tools/tests/ModalDriver.h"
 #include "tickdesk/tools/tests/SelectStockDriver.h"
@@ -979,6 +980,29 @@ TEST(MainCommands, AddToBlockCommandsOpenTheBlockDialogInTheirModes)
         EXPECT_EQ(seen, caption) << command;
         EXPECT_NE(owner, HWND(NULL)) << command;
     }
+}
+
+// 27189 makes the one 系统选股 dialog; again while it is open it brings up the same one;
+// after 关闭 the slot is clear and 27189 makes a new one.
+TEST(MainCommands, ServerScreeningCommandKeepsOneDialog)
+{
+    CommandWorld world;
+    world.frame->SendMessage(WM_COMMAND, 27189, 0);
+    OrnDlgSrvCondition* first = GetServerConditionDialog();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(::IsWindow(first->GetSafeHwnd()));
+    char caption[32] = {};
+    ::GetWindowTextA(first->GetSafeHwnd(), caption, sizeof caption);
+    EXPECT_STREQ(caption, "系统选股");
+    world.frame->SendMessage(WM_COMMAND, 27189, 0);
+    EXPECT_EQ(GetServerConditionDialog(), first);
+    ::SendMessageA(first->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_EQ(GetServerConditionDialog(), nullptr) << "关闭 clears the frame's slot";
+    world.frame->SendMessage(WM_COMMAND, 27189, 0);
+    ASSERT_NE(GetServerConditionDialog(), nullptr);
+    EXPECT_TRUE(::IsWindow(GetServerConditionDialog()->GetSafeHwnd()));
+    GetServerConditionDialog()->DestroyWindow();
+    EXPECT_EQ(GetServerConditionDialog(), nullptr);
 }
 
 // 30208's OK over the frame, which does not take the block: the block gets the page's stock.

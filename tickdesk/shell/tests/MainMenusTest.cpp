@@ -120,7 +120,7 @@ TEST_F(MainMenusTest, EachVariantsToolsMenuHoldsTheAlarmAndCombinationCommands)
                 tools = ::GetSubMenu(m.menu, i);
         }
         ASSERT_NE(tools, nullptr) << id;
-        EXPECT_NE(Describe(tools).find("|-|预警开关(&O)=30022|预警设置...(&S)=30023|预警列表...(&L)=30024|定义画面...=30093|自定义板块...=30233|板块组合计算...=30020|-|"),
+        EXPECT_NE(Describe(tools).find("|-|预警开关(&O)=30022|预警设置...(&S)=30023|预警列表...(&L)=30024|定义画面...=30093|自定义板块...=30233|板块组合计算...=30020|系统选股=27189|-|"),
                   std::string::npos)
             << id << " " << Describe(tools);
         EXPECT_NE(Describe(tools).find("|-|股市计算器(&C)...=30025|期货计算器(&C)...=30028|浮动盈亏计算器(&U)...=30269|历史播放器=30280|-|"),
@@ -264,7 +264,7 @@ TEST_F(MainMenusTest, TemplatesAndOutsideProgramsFillTheirPopups)
     EXPECT_EQ(Describe(::GetSubMenu(tools, 2)), "宋体小=29100");
 
     OpenPopup(tools);
-    EXPECT_EQ(ItemTexts(tools), "画面组合|配色模板|字体模板||预警开关(&O)|预警设置...(&S)|预警列表...(&L)|定义画面...|自定义板块...|板块组合计算...||股市计算器(&C)...|期货计算器(&C)...|浮动盈亏计算器(&U)...|历史播放器||港股经纪追踪...|港股期权|联动分析|HA股价差比较|套利分析|未来预测|更改图标\tCtrl+Alt+Shift+6")
+    EXPECT_EQ(ItemTexts(tools), "画面组合|配色模板|字体模板||预警开关(&O)|预警设置...(&S)|预警列表...(&L)|定义画面...|自定义板块...|板块组合计算...|系统选股||股市计算器(&C)...|期货计算器(&C)...|浮动盈亏计算器(&U)...|历史播放器||港股经纪追踪...|港股期权|联动分析|HA股价差比较|套利分析|未来预测|更改图标\tCtrl+Alt+Shift+6")
         << "no programs: the separator above them goes too";
 
     MenuOwner again(24101);

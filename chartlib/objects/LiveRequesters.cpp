@@ -1,4 +1,4 @@
-#include "tickdesk/grid/LiveRequesters.h"
+#include "chartlib/objects/LiveRequesters.h"
 #include <unordered_map>
 
 namespace {
