@@ -3,6 +3,8 @@
 // colours, the menus and the failures it reports.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -371,6 +373,109 @@ TEST_F(HyperToolBarTest, RandomNoticesKeepTheRules)
         for (UINT id : {33374u, 33386u, 33394u, 33395u})
             ASSERT_FALSE(Enabled(id) && i > 0 && editor.mode != 0) << id;
     }
+}
+
+}  // namespace
+
+#include "tickdesk/info/HtmlEditor.h"
+#include "tickdesk/info/HtmlTextHelpers.h"
+#include "tickdesk/info/HyperEditorDialogs.h"
+#include "tickdesk/info/HyperTableProperties.h"
+
+namespace {
+
+// The window that frames the editor, as the publishing dialog does: the bar's commands and
+// the editor's notices go to the bar.
+class EditorFrame : public CWnd {
+public:
+    CHyperToolBar* bar = nullptr;
+    std::vector<WPARAM> notices;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_COMMAND && LOWORD(wParam) >= kHyperFirstCommand && LOWORD(wParam) <= kHyperLastCommand &&
+            bar != nullptr) {
+            bar->OnToolCommand(LOWORD(wParam));
+            return 0;
+        }
+        if (message == kHtmlEditorNotify) {
+            notices.push_back(wParam);
+            if (bar != nullptr)
+                bar->OnEditorNotify(wParam);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class KeptEditor : public CHtmlEditor {
+public:
+    void PostNcDestroy() override {}  // the test owns it
+};
+
+bool PumpFor(const std::function<bool()>& done)
+{
+    const DWORD until = ::GetTickCount() + 15000;
+    while (!done()) {
+        if (static_cast<LONG>(until - ::GetTickCount()) <= 0)
+            return false;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+    return true;
+}
+
+TEST(HyperToolBarOnTheEditor, ButtonsAndTheTableMenuWorkOnARealEditor)
+{
+    EditorFrame frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "publish", WS_OVERLAPPEDWINDOW, 20, 20, 900, 500, NULL, NULL));
+    CWnd placeholder;
+    ASSERT_TRUE(placeholder.Create("STATIC", "", WS_CHILD | WS_VISIBLE, CRect(10, 40, 610, 440), &frame, 100));
+    auto* bar = new CHyperToolBar;  // a child of the frame: goes with it
+    ASSERT_TRUE(bar->CreateEx(&frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE800));
+    KeptEditor editor;
+    ASSERT_TRUE(editor.Create(&placeholder, &frame, &frame, TRUE, FALSE, TRUE));
+    CHtmlEditorPort port(&editor);
+    ASSERT_TRUE(bar->CreateBar(kHyperToolBarResource, &port, &frame, FALSE));
+    frame.bar = bar;
+    ASSERT_TRUE(PumpFor([&] { return std::count(frame.notices.begin(), frame.notices.end(), kHtmlEditorReady) > 0; }));
+
+    CHtmlDocumentRef& doc = editor.GetDocument();
+    ASSERT_TRUE(doc.GetBody(TRUE).SetInnerHTML("<P>abc</P>"));
+    CHtmlDomDocument* dom = editor.GetHtmlDocument();
+    std::vector<CHtmlDomNode*> paragraphs;
+    dom->CollectElements(L"P", paragraphs);
+    ASSERT_FALSE(paragraphs.empty());
+    dom->SetTextSelection(paragraphs[0]->Child(0), 0, paragraphs[0]->Child(0), 3);
+    frame.SendMessage(WM_COMMAND, 33375, 0);  // bold
+    const std::string bold = std::string(EscapedTextToText(doc.GetBody(FALSE).GetInnerHTML()));
+    EXPECT_TRUE(bold.find("<STRONG>") != std::string::npos || bold.find("<B>") != std::string::npos) << bold;
+    bar->OnEditorNotify(5001);
+    EXPECT_NE(::SendMessageA(bar->m_hWnd, TB_ISBUTTONCHECKED, 33375, 0), 0);
+
+    // 插入表格 from the table menu, 2 x 2 through the table dialog.
+    dom->SetCaret(paragraphs[0]->Child(0), 0);
+    SetVelMenuChooser([](HMENU, UINT) { return 4098; });
+    SetHyperDialogRunner([](CVelBaseDialog& dialog) -> INT_PTR {
+        auto& table = dynamic_cast<CHyperTableProperties&>(dialog);
+        table.m_rows = "2";
+        table.m_columns = "2";
+        return IDOK;
+    });
+    frame.SendMessage(WM_COMMAND, 33384, 0);
+    SetVelMenuChooser(nullptr);
+    SetHyperDialogRunner({});
+    const std::string table = std::string(EscapedTextToText(doc.GetBody(FALSE).GetInnerHTML()));
+    EXPECT_NE(table.find("<TABLE"), std::string::npos) << table;
+    dom->Release();
+    frame.bar = nullptr;
+    editor.DestroyWindow();
+    frame.DestroyWindow();
 }
 
 }  // namespace
