@@ -1,5 +1,6 @@
 // The K-line pane's bars from raw to shown: ex-rights, marks, period, merge by direction, the
 // formula data source, overlay alignment and the figures, with the cursor kept in place.
+#include <cstddef>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -34,7 +35,7 @@ constexpr uint16_t kMarkInfoMine = 0x2001;
 constexpr uint16_t kMarkMemo = 0x2400;
 constexpr uint16_t kMarkMemoBit = 0x0400;
 constexpr uint16_t kMarkNote = 0x0021;
-constexpr size_t kMemoDateAt = 195;
+constexpr size_t kMemoDateAt = offsetof(MemoRecord, date);
 constexpr int kInvalidSeriesDate = 2147483647;
 
 uint32_t DisplayFlags()

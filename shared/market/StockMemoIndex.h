@@ -1,9 +1,10 @@
 // A stock's memo index: "<Memo folder><code>\<code>.idx", 335-byte records.
 #pragma once
 #include "platform/classlib/PtrArray.h"
+#include "shared/market/MemoRecord.h"
 #include "shared/market/StockKey.h"
 
-constexpr int kMemoRecordSize = 335;
+constexpr int kMemoRecordSize = static_cast<int>(sizeof(MemoRecord));
 
 // Frees the list's blocks (new uint8_t[335] each) and empties it.
 void FreeStockMemoBlocks(CPtrArray& list);

@@ -99,6 +99,8 @@ bool MainCommandServices::RunChangePasswordDialog(CWnd*, PasswordAccountRecord*)
     return false;
 }
 
+void MainCommandServices::ShowMemoBrowser(CZqChildFrame*, CViewCutPage*) { Missing("the memo browser"); }
+
 CString MainCommandServices::GetCurrentTabBlock(CViewCutPage*) { return CString(); }
 void MainCommandServices::ReloadSelfSelectedCodes() { LoadSelfSelectedCodeMap(); }
 

@@ -58,6 +58,8 @@ public:
     // The password dialog fills the account record (passwords scrambled); false on cancel.
     // The caller wipes the record afterwards.
     virtual bool RunChangePasswordDialog(CWnd* pParent, struct PasswordAccountRecord* pRecord);
+    // 30014: the memo browser for the page's stock (nothing when the page shows none).
+    virtual void ShowMemoBrowser(CZqChildFrame* pFrame, CViewCutPage* pPage);
     // A dialog or tool not built yet: logged once per name.
     static void Missing(LPCSTR lpszWhat);
 };

@@ -254,6 +254,9 @@ bool CZqChildFrame::RunFirstRangeCommand(UINT nId, CViewCutPage* pPage)
         DisplayFlags() ^= 0x200;
         RefreshActiveView();
         return true;
+    case 30014:  // 备忘录(&M)...
+        services.ShowMemoBrowser(this, pPage);
+        return true;
     case 30013:
         if (pPage != nullptr)
             services.EnableAutoSwitch(pPage, !services.IsAutoSwitchRunning(pPage));

@@ -68,6 +68,7 @@
 #include "tickdesk/info/ZqHtmlManView.h"
 #include "tickdesk/info/InfoServices.h"
 #include "tickdesk/info/MoveCostDlg.h"
+#include "tickdesk/info/MemoInfoDataBrowseDlg.h"
 #include "tickdesk/infoservice/InfoServiceInstall.h"
 #include "tickdesk/tools/DlgSelectStock.h"
 #include "tickdesk/frame/ReportPeriodDialog.h"
@@ -92,6 +93,7 @@ void ComposeProgram()
     InstallInfoTreeBar();            // bar 4101: the information tree bar (28508, the frame's reloads)
     InstallCrossTipMaker();  // the panes' floating value box
     InstallMoveCostDialog();  // service 30068 with 27: the cost-distribution settings dialog
+    InstallMemoBrowser();     // ShowMemoInfoDialog makes the memo browser (F10's and the frame's 备忘录...)
     InstallPageServices();
     InstallDetailPage();
     InstallMainCommandServices();  // dialogs, the main frame's bars, page hide and ex-rights reload
@@ -201,7 +203,6 @@ const std::vector<NeutralSeam>& GetNeutralSeams()
         {"TemplateNameAsker", "the settings' template name dialog"},
         {"PromptListDialog", "the information prompt list of the news ticker"},
         {"FuturesCodeMapper", "the futures markets' data files"},
-        {"MemoWindowMaker", "the tools' memo window"},
         {"DetailDateDialog", "the tools' date dialog"},
         {"SmallHtmlViewMaker", "the information pages' small HTML view"},
         {"TableHtmlViewMaker", "the information pages' HTML tabs"},

@@ -8,7 +8,9 @@
 #include "tickdesk/frame/ChangePasswordRequest.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/frame/WatchRequests.h"
+#include "shared/market/StockKey.h"
 #include "tickdesk/pages/InputMultiPeriod.h"
+#include "tickdesk/pages/MemoInfoDialog.h"
 #include "tickdesk/pages/ViewNewSplit.h"
 #include "tickdesk/pages/ZqStatusBarWnd.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
@@ -34,6 +36,16 @@ CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 bool Shown(const CWnd* pWnd) { return pWnd != nullptr && pWnd->IsWindow() && (pWnd->GetStyle() & WS_VISIBLE) != 0; }
 
 }  // namespace
+
+void ShellMainCommands::ShowMemoBrowser(CZqChildFrame* pFrame, CViewCutPage* pPage)
+{
+    const StockEntry* pStock = pPage != nullptr ? GetPageStock(pPage) : nullptr;
+    if (pStock == nullptr)
+        return;
+    StockKey key{};
+    key.SetFromEntry(pStock);
+    ShowMemoInfoDialog(pFrame, &key, 0, 0);
+}
 
 INT_PTR ShellMainCommands::RunMultiPeriodDialog(CWnd* pParent)
 {

@@ -15,6 +15,7 @@ public:
     void RelayoutStatusBar() override;
     void HideTopPage(CViewCutPage* pPage) override;
     bool RunChangePasswordDialog(CWnd* pParent, PasswordAccountRecord* pRecord) override;
+    void ShowMemoBrowser(CZqChildFrame* pFrame, CViewCutPage* pPage) override;
 
 protected:
     // The dialogs' modal runs; tests answer them without a window.
