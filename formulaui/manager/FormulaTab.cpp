@@ -1,4 +1,5 @@
 #include "formulaui/manager/FormulaTab.h"
+#include "formula/engine/UnionCondition.h"
 #include <vector>
 #include "formulaui/manager/DlgFormulaMan.h"
 #include "formulaui/manager/ManagerImages.h"
@@ -113,6 +114,39 @@ HTREEITEM CFormulaTab::InsertSpecialRoot(const char* text, int image, FormulaTre
 
 HTREEITEM CFormulaTab::InsertFinanceRoot() { return InsertSpecialRoot(kFinanceRootText, kFinanceRootImage, &m_financeRecord); }
 HTREEITEM CFormulaTab::InsertUnionRoot() { return InsertSpecialRoot(kUnionRootText, kUnionRootImage, &m_unionRecord); }
+
+HTREEITEM CFormulaTab::FindUnionRoot() {
+    CFormulaTree* tree = GetTree();
+    if (tree == nullptr) return NULL;
+    for (HTREEITEM root = tree->GetRootItem(); root != NULL; root = tree->GetNextSiblingItem(root))
+        if (tree->GetItemText(root) == kUnionRootText) return root;
+    return NULL;
+}
+
+bool CFormulaTab::IsUnionCondition(HTREEITEM item) {
+    CFormulaTree* tree = GetTree();
+    const HTREEITEM root = FindUnionRoot();
+    return tree != nullptr && item != NULL && root != NULL && tree->GetParentItem(item) == root;
+}
+
+CExpression* CFormulaTab::SelectedFormula() {
+    CFormulaTree* tree = GetTree();
+    if (tree == nullptr) return nullptr;
+    const HTREEITEM item = tree->GetSelectedItem();
+    if (item == NULL || IsUnionCondition(item)) return nullptr;
+    const FormulaTreeItem* record = tree->GetItemRecord(item);
+    return record != nullptr ? record->GetFormula() : nullptr;
+}
+
+void CFormulaTab::DeleteUnionConditions() {
+    CFormulaTree* tree = GetTree();
+    const HTREEITEM root = FindUnionRoot();
+    if (tree == nullptr || root == NULL) return;
+    for (HTREEITEM item = tree->GetChildItem(root); item != NULL; item = tree->GetNextSiblingItem(item)) {
+        delete reinterpret_cast<UnionCondition*>(tree->GetItemData(item));
+        tree->SetItemData(item, 0);
+    }
+}
 
 void CFormulaTab::Refill() {
     if (m_tree.GetSafeHwnd() == NULL || m_manager == nullptr) return;
