@@ -1,7 +1,9 @@
 #include "formulaui/manager/FormulaTab.h"
+#include "formula/engine/OpenExpressRequest.h"
 #include "formula/engine/UnionCondition.h"
 #include <vector>
 #include "formulaui/manager/DlgFormulaMan.h"
+#include "formulaui/manager/ManagerDialogs.h"
 #include "formulaui/manager/ManagerImages.h"
 
 namespace {
@@ -10,6 +12,8 @@ constexpr char kFinanceRootText[] = "当前<基本面/行情>选股";
 constexpr char kUnionRootText[] = "组合条件";
 constexpr int kFinanceRootImage = 3;
 constexpr int kUnionRootImage = 27;
+// The request the notes windows are opened with.
+constexpr uint16_t kNotesRequest = 0x200;
 constexpr int kUnionConditionImage = 9;
 
 }  // namespace
@@ -136,6 +140,24 @@ CExpression* CFormulaTab::SelectedFormula() {
     if (item == NULL || IsUnionCondition(item)) return nullptr;
     const FormulaTreeItem* record = tree->GetItemRecord(item);
     return record != nullptr ? record->GetFormula() : nullptr;
+}
+
+void CFormulaTab::ShowSelectedNotes(bool usage) {
+    CExpression* formula = SelectedFormula();
+    if (formula == nullptr || m_manager == nullptr) return;
+    OpenExpressRequest request(kNotesRequest);
+    request.argument = formula;
+    if (usage) m_manager->ShowUsageNotes(&request);
+    else m_manager->ShowParamNotes(&request);
+}
+
+void CFormulaTab::FollowUsageNotes(CExpression* formula) {
+    if (m_manager == nullptr) return;
+    FormulaNoteWindow* notes = m_manager->GetUsageNoteDialog();
+    if (notes == nullptr || !::IsWindowVisible(notes->GetDialogWindow())) return;
+    OpenExpressRequest request(kNotesRequest);
+    request.argument = formula;
+    m_manager->ShowUsageNotes(&request);
 }
 
 void CFormulaTab::DeleteUnionConditions() {

@@ -39,6 +39,10 @@ public:
     CExpression* SelectedFormula();
     // The conditions under "组合条件" are their owner's: deleted and their items emptied.
     void DeleteUnionConditions();
+    // The selected formula's usage (or parameter) notes in the manager's notes window; and,
+    // while that window shows, the notes of a formula just chosen.
+    void ShowSelectedNotes(bool usage);
+    void FollowUsageNotes(CExpression* formula);
 
     // Rebuilds the tree for the selected tab, keeping the set of roots it shows now.
     void Refill();

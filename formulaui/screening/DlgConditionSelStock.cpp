@@ -8,7 +8,6 @@
 #include "formula/engine/Expression.h"
 #include "formula/engine/FormulaMainWindow.h"
 #include "formula/engine/FormulaMessages.h"
-#include "formula/engine/OpenExpressRequest.h"
 #include "formula/engine/RangeItem.h"
 #include "formula/engine/UnionGroup.h"
 #include "formulaui/manager/DlgFormulaMan.h"
@@ -57,7 +56,6 @@ constexpr WPARAM kChoiceRoot = 7;
 constexpr WPARAM kChoiceFormula = 0x800000;
 constexpr WPARAM kChoiceEdit = 2;
 constexpr UINT kTreeModifyFormula = 32781;
-constexpr uint16_t kNotesRequest = 0x200;
 
 constexpr UINT kConditionControls[] = {
     CDlgConditionSelStock::kPeriodLabel, CDlgConditionSelStock::kPeriod,      CDlgConditionSelStock::kLineLabel,
@@ -306,12 +304,7 @@ void CDlgConditionSelStock::ChooseFormula(CExpression* formula) {
     default: break;
     }
     EnableFormulaButtons(true);
-    if (m_manager != nullptr)
-        if (FormulaNoteWindow* notes = m_manager->GetUsageNoteDialog(); notes != nullptr && ::IsWindowVisible(notes->GetDialogWindow())) {
-            OpenExpressRequest request(kNotesRequest);
-            request.argument = formula;
-            m_manager->ShowUsageNotes(&request);
-        }
+    m_tab.FollowUsageNotes(formula);
 }
 
 void CDlgConditionSelStock::ConditionChosen(WPARAM what, LPARAM data) {
@@ -772,16 +765,10 @@ BOOL CDlgConditionSelStock::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kModifyFormula:
         if (CFormulaTree* tree = m_tab.GetTree()) tree->SendMessage(WM_COMMAND, kTreeModifyFormula, 0);
         return TRUE;
+    case kNotes:
     case kModifyParams:
-    case kNotes: {
-        CExpression* formula = m_tab.SelectedFormula();
-        if (formula == nullptr || m_manager == nullptr) return TRUE;
-        OpenExpressRequest request(kNotesRequest);
-        request.argument = formula;
-        if (id == kNotes) m_manager->ShowUsageNotes(&request);
-        else m_manager->ShowParamNotes(&request);
+        m_tab.ShowSelectedNotes(id == kNotes);
         return TRUE;
-    }
     case kNewUnion:
         NewCombination();
         return TRUE;

@@ -5,7 +5,6 @@
 #include "formula/engine/Expression.h"
 #include "formula/engine/FormulaMainWindow.h"
 #include "formula/engine/FormulaMessages.h"
-#include "formula/engine/OpenExpressRequest.h"
 #include "formula/engine/UnionGroup.h"
 #include "formulaui/manager/DlgFormulaMan.h"
 #include "formulaui/manager/LibraryFiles.h"
@@ -37,7 +36,6 @@ constexpr WPARAM kChoiceEdit = 2;
 constexpr WPARAM kListDeleted = 151;
 constexpr WPARAM kListSaved = 152;
 constexpr UINT kTreeModifyFormula = 32781;
-constexpr uint16_t kNotesRequest = 0x200;
 constexpr int kIndicatorKind = 1;
 constexpr int kUnionKind = 17;
 constexpr int kAddItemButton = 0;
@@ -169,12 +167,7 @@ void CDlgIndicatorSelStock::ChooseFormula(CExpression* formula) {
         m_item.m_comparison = 8;
     }
     ShowFormulaButtons(true);
-    if (m_manager != nullptr)
-        if (FormulaNoteWindow* notes = m_manager->GetUsageNoteDialog(); notes != nullptr && ::IsWindowVisible(notes->GetDialogWindow())) {
-            OpenExpressRequest request(kNotesRequest);
-            request.argument = formula;
-            m_manager->ShowUsageNotes(&request);
-        }
+    m_tab.FollowUsageNotes(formula);
     EnableAddItem(true);
 }
 
@@ -405,15 +398,9 @@ BOOL CDlgIndicatorSelStock::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (CFormulaTree* tree = m_tab.GetTree()) tree->SendMessage(WM_COMMAND, kTreeModifyFormula, 0);
         return TRUE;
     case kNotes:
-    case kModifyParams: {
-        CExpression* formula = m_tab.SelectedFormula();
-        if (formula == nullptr || m_manager == nullptr) return TRUE;
-        OpenExpressRequest request(kNotesRequest);
-        request.argument = formula;
-        if (id == kNotes) m_manager->ShowUsageNotes(&request);
-        else m_manager->ShowParamNotes(&request);
+    case kModifyParams:
+        m_tab.ShowSelectedNotes(id == kNotes);
         return TRUE;
-    }
     default: return CVelBaseDialog::OnCommand(wParam, lParam);
     }
 }
