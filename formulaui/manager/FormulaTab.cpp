@@ -1,6 +1,9 @@
 #include "formulaui/manager/FormulaTab.h"
+#include "formula/engine/OpenExpressRequest.h"
+#include "formula/engine/UnionCondition.h"
 #include <vector>
 #include "formulaui/manager/DlgFormulaMan.h"
+#include "formulaui/manager/ManagerDialogs.h"
 #include "formulaui/manager/ManagerImages.h"
 
 namespace {
@@ -9,6 +12,8 @@ constexpr char kFinanceRootText[] = "当前<基本面/行情>选股";
 constexpr char kUnionRootText[] = "组合条件";
 constexpr int kFinanceRootImage = 3;
 constexpr int kUnionRootImage = 27;
+// The request the notes windows are opened with.
+constexpr uint16_t kNotesRequest = 0x200;
 constexpr int kUnionConditionImage = 9;
 
 }  // namespace
@@ -113,6 +118,57 @@ HTREEITEM CFormulaTab::InsertSpecialRoot(const char* text, int image, FormulaTre
 
 HTREEITEM CFormulaTab::InsertFinanceRoot() { return InsertSpecialRoot(kFinanceRootText, kFinanceRootImage, &m_financeRecord); }
 HTREEITEM CFormulaTab::InsertUnionRoot() { return InsertSpecialRoot(kUnionRootText, kUnionRootImage, &m_unionRecord); }
+
+HTREEITEM CFormulaTab::FindUnionRoot() {
+    CFormulaTree* tree = GetTree();
+    if (tree == nullptr) return NULL;
+    for (HTREEITEM root = tree->GetRootItem(); root != NULL; root = tree->GetNextSiblingItem(root))
+        if (tree->GetItemText(root) == kUnionRootText) return root;
+    return NULL;
+}
+
+bool CFormulaTab::IsUnionCondition(HTREEITEM item) {
+    CFormulaTree* tree = GetTree();
+    const HTREEITEM root = FindUnionRoot();
+    return tree != nullptr && item != NULL && root != NULL && tree->GetParentItem(item) == root;
+}
+
+CExpression* CFormulaTab::SelectedFormula() {
+    CFormulaTree* tree = GetTree();
+    if (tree == nullptr) return nullptr;
+    const HTREEITEM item = tree->GetSelectedItem();
+    if (item == NULL || IsUnionCondition(item)) return nullptr;
+    const FormulaTreeItem* record = tree->GetItemRecord(item);
+    return record != nullptr ? record->GetFormula() : nullptr;
+}
+
+void CFormulaTab::ShowSelectedNotes(bool usage) {
+    CExpression* formula = SelectedFormula();
+    if (formula == nullptr || m_manager == nullptr) return;
+    OpenExpressRequest request(kNotesRequest);
+    request.argument = formula;
+    if (usage) m_manager->ShowUsageNotes(&request);
+    else m_manager->ShowParamNotes(&request);
+}
+
+void CFormulaTab::FollowUsageNotes(CExpression* formula) {
+    if (m_manager == nullptr) return;
+    FormulaNoteWindow* notes = m_manager->GetUsageNoteDialog();
+    if (notes == nullptr || !::IsWindowVisible(notes->GetDialogWindow())) return;
+    OpenExpressRequest request(kNotesRequest);
+    request.argument = formula;
+    m_manager->ShowUsageNotes(&request);
+}
+
+void CFormulaTab::DeleteUnionConditions() {
+    CFormulaTree* tree = GetTree();
+    const HTREEITEM root = FindUnionRoot();
+    if (tree == nullptr || root == NULL) return;
+    for (HTREEITEM item = tree->GetChildItem(root); item != NULL; item = tree->GetNextSiblingItem(item)) {
+        delete reinterpret_cast<UnionCondition*>(tree->GetItemData(item));
+        tree->SetItemData(item, 0);
+    }
+}
 
 void CFormulaTab::Refill() {
     if (m_tree.GetSafeHwnd() == NULL || m_manager == nullptr) return;

@@ -32,6 +32,17 @@ public:
     // Inserts "当前<基本面/行情>选股" (image 3) or "组合条件" (image 27), sorted, with its record.
     HTREEITEM InsertFinanceRoot();
     HTREEITEM InsertUnionRoot();
+    // The root "组合条件" (null without it or without a tree), whether an item is one of its
+    // conditions, and the selected item's formula (none for a condition or a root).
+    HTREEITEM FindUnionRoot();
+    bool IsUnionCondition(HTREEITEM item);
+    CExpression* SelectedFormula();
+    // The conditions under "组合条件" are their owner's: deleted and their items emptied.
+    void DeleteUnionConditions();
+    // The selected formula's usage (or parameter) notes in the manager's notes window; and,
+    // while that window shows, the notes of a formula just chosen.
+    void ShowSelectedNotes(bool usage);
+    void FollowUsageNotes(CExpression* formula);
 
     // Rebuilds the tree for the selected tab, keeping the set of roots it shows now.
     void Refill();

@@ -8,7 +8,6 @@
 #include "formula/engine/Expression.h"
 #include "formula/engine/FormulaMainWindow.h"
 #include "formula/engine/FormulaMessages.h"
-#include "formula/engine/OpenExpressRequest.h"
 #include "formula/engine/RangeItem.h"
 #include "formula/engine/UnionGroup.h"
 #include "formulaui/manager/DlgFormulaMan.h"
@@ -17,6 +16,7 @@
 #include "formulaui/manager/ManagerImages.h"
 #include "formulaui/screening/ConditionCombos.h"
 #include "formulaui/screening/DlgSelStockSetting.h"
+#include "formulaui/screening/RunEndWait.h"
 #include "formulaui/screening/DlgUnionEdit.h"
 #include "formulaui/screening/SelectionBlocks.h"
 #include "formulaui/screening/UnionFile.h"
@@ -56,7 +56,6 @@ constexpr WPARAM kChoiceRoot = 7;
 constexpr WPARAM kChoiceFormula = 0x800000;
 constexpr WPARAM kChoiceEdit = 2;
 constexpr UINT kTreeModifyFormula = 32781;
-constexpr uint16_t kNotesRequest = 0x200;
 
 constexpr UINT kConditionControls[] = {
     CDlgConditionSelStock::kPeriodLabel, CDlgConditionSelStock::kPeriod,      CDlgConditionSelStock::kLineLabel,
@@ -192,7 +191,7 @@ void CDlgConditionSelStock::SelectFirstLeaf() {
     if (item == NULL) return;
     for (HTREEITEM child = tree->GetChildItem(item); child != NULL; child = tree->GetChildItem(child)) item = child;
     tree->SelectItem(item);
-    const FormulaTreeItem* record = IsUnderUnionRoot(item) ? nullptr : tree->GetItemRecord(item);
+    const FormulaTreeItem* record = m_tab.IsUnionCondition(item) ? nullptr : tree->GetItemRecord(item);
     if (record != nullptr && record->GetFormula() != nullptr) EnableFormulaButtons(true);
 }
 
@@ -205,24 +204,10 @@ void CDlgConditionSelStock::SelectInitialFormula() {
 
 // --- the condition ---
 
-HTREEITEM CDlgConditionSelStock::UnionRoot() {
-    CFormulaTree* tree = m_tab.GetTree();
-    if (tree == nullptr) return NULL;
-    for (HTREEITEM root = tree->GetRootItem(); root != NULL; root = tree->GetNextSiblingItem(root))
-        if (tree->GetItemText(root) == kUnionRootName) return root;
-    return NULL;
-}
-
-bool CDlgConditionSelStock::IsUnderUnionRoot(HTREEITEM item) {
-    CFormulaTree* tree = m_tab.GetTree();
-    const HTREEITEM root = UnionRoot();
-    return tree != nullptr && item != NULL && root != NULL && tree->GetParentItem(item) == root;
-}
-
 std::vector<UnionCondition*> CDlgConditionSelStock::SavedConditions() {
     std::vector<UnionCondition*> saved;
     CFormulaTree* tree = m_tab.GetTree();
-    const HTREEITEM root = UnionRoot();
+    const HTREEITEM root = m_tab.FindUnionRoot();
     if (tree == nullptr || root == NULL) return saved;
     for (HTREEITEM item = tree->GetChildItem(root); item != NULL; item = tree->GetNextSiblingItem(item))
         if (auto* condition = reinterpret_cast<UnionCondition*>(tree->GetItemData(item))) saved.push_back(condition);
@@ -319,12 +304,7 @@ void CDlgConditionSelStock::ChooseFormula(CExpression* formula) {
     default: break;
     }
     EnableFormulaButtons(true);
-    if (m_manager != nullptr)
-        if (FormulaNoteWindow* notes = m_manager->GetUsageNoteDialog(); notes != nullptr && ::IsWindowVisible(notes->GetDialogWindow())) {
-            OpenExpressRequest request(kNotesRequest);
-            request.argument = formula;
-            m_manager->ShowUsageNotes(&request);
-        }
+    m_tab.FollowUsageNotes(formula);
 }
 
 void CDlgConditionSelStock::ConditionChosen(WPARAM what, LPARAM data) {
@@ -340,7 +320,7 @@ void CDlgConditionSelStock::ConditionChosen(WPARAM what, LPARAM data) {
         if (formula == nullptr) return;
         if (FormulaEditWindow* edit = m_manager->OpenForChange(formula)) {
             edit->ShowEditor(1);
-            if (CExpression* chosen = SelectedFormula())
+            if (CExpression* chosen = m_tab.SelectedFormula())
                 AfxSendInProcess(m_hWnd, kTreeChoice, kChoiceFormula, reinterpret_cast<LPARAM>(chosen));
         }
     }
@@ -378,15 +358,6 @@ CString CDlgConditionSelStock::Describe(UnionCondition* condition) const {
         }
     }
     return text;
-}
-
-CExpression* CDlgConditionSelStock::SelectedFormula() {
-    CFormulaTree* tree = m_tab.GetTree();
-    if (tree == nullptr) return nullptr;
-    const HTREEITEM item = tree->GetSelectedItem();
-    if (item == NULL || IsUnderUnionRoot(item)) return nullptr;
-    const FormulaTreeItem* record = tree->GetItemRecord(item);
-    return record != nullptr ? record->GetFormula() : nullptr;
 }
 
 // --- the run ---
@@ -467,7 +438,7 @@ int CDlgConditionSelStock::RunSelection() {
         return 0;
     }
     m_request.flags &= static_cast<uint16_t>(~kKindBits);
-    if (IsUnderUnionRoot(selected)) {
+    if (m_tab.IsUnionCondition(selected)) {
         auto* condition = reinterpret_cast<UnionCondition*>(tree->GetItemData(selected));
         if (condition == nullptr) {
             Say(kBadCondition, kCaption);
@@ -691,7 +662,7 @@ void CDlgConditionSelStock::RunAutomaticStep() {
 
 void CDlgConditionSelStock::NewCombination() {
     CFormulaTree* tree = m_tab.GetTree();
-    const HTREEITEM root = UnionRoot();
+    const HTREEITEM root = m_tab.FindUnionRoot();
     if (tree == nullptr || root == NULL) return;
     CDlgUnionEdit editor(this, m_manager);
     editor.SetMode(CDlgUnionEdit::ModeNew);
@@ -720,7 +691,7 @@ void CDlgConditionSelStock::ModifyCombination() {
     CFormulaTree* tree = m_tab.GetTree();
     if (tree == nullptr) return;
     const HTREEITEM item = tree->GetSelectedItem();
-    if (!IsUnderUnionRoot(item)) return;
+    if (!m_tab.IsUnionCondition(item)) return;
     auto* condition = reinterpret_cast<UnionCondition*>(tree->GetItemData(item));
     if (condition == nullptr) return;
     CDlgUnionEdit editor(this, m_manager);
@@ -734,13 +705,7 @@ void CDlgConditionSelStock::ModifyCombination() {
 void CDlgConditionSelStock::FreeConditions() {
     if (m_conditionsFreed) return;
     m_conditionsFreed = true;
-    CFormulaTree* tree = m_tab.GetTree();
-    const HTREEITEM root = UnionRoot();
-    if (tree == nullptr || root == NULL || tree->GetSafeHwnd() == NULL) return;
-    for (HTREEITEM item = tree->GetChildItem(root); item != NULL; item = tree->GetNextSiblingItem(item)) {
-        delete reinterpret_cast<UnionCondition*>(tree->GetItemData(item));
-        tree->SetItemData(item, 0);
-    }
+    m_tab.DeleteUnionConditions();
 }
 
 // --- commands and messages ---
@@ -761,18 +726,10 @@ void CDlgConditionSelStock::OnBeforeCancel() {
     m_closing = true;
     if (m_running) {
         SendService(kServiceStop, 0);
-        const ULONGLONG start = ::GetTickCount64();
-        while (m_running && ::GetTickCount64() - start < kCloseWait) {
-            MSG msg;
-            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
+        WaitForRunEnd(m_running, kCloseWait);
     }
     m_running = false;
-    if (CFormulaTree* tree = m_tab.GetTree(); tree != nullptr && UnionRoot() != NULL) SaveUnionFile(tree);
+    if (CFormulaTree* tree = m_tab.GetTree(); tree != nullptr && m_tab.FindUnionRoot() != NULL) SaveUnionFile(tree);
     FreeConditions();
     CDlgSelStockSetting::FreeRange(&m_range);
 }
@@ -808,16 +765,10 @@ BOOL CDlgConditionSelStock::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kModifyFormula:
         if (CFormulaTree* tree = m_tab.GetTree()) tree->SendMessage(WM_COMMAND, kTreeModifyFormula, 0);
         return TRUE;
+    case kNotes:
     case kModifyParams:
-    case kNotes: {
-        CExpression* formula = SelectedFormula();
-        if (formula == nullptr || m_manager == nullptr) return TRUE;
-        OpenExpressRequest request(kNotesRequest);
-        request.argument = formula;
-        if (id == kNotes) m_manager->ShowUsageNotes(&request);
-        else m_manager->ShowParamNotes(&request);
+        m_tab.ShowSelectedNotes(id == kNotes);
         return TRUE;
-    }
     case kNewUnion:
         NewCombination();
         return TRUE;

@@ -163,9 +163,6 @@ private:
     CString RatioText() const;
     void ShowRatio();
     void RefreshProgress();
-    CExpression* SelectedFormula();
-    HTREEITEM UnionRoot();
-    bool IsUnderUnionRoot(HTREEITEM item);
     void NewCombination();
     void ModifyCombination();
     void FreeConditions();

@@ -5,7 +5,6 @@
 #include "formula/engine/Expression.h"
 #include "formula/engine/FormulaMainWindow.h"
 #include "formula/engine/FormulaMessages.h"
-#include "formula/engine/OpenExpressRequest.h"
 #include "formula/engine/UnionGroup.h"
 #include "formulaui/manager/DlgFormulaMan.h"
 #include "formulaui/manager/LibraryFiles.h"
@@ -13,6 +12,7 @@
 #include "formulaui/manager/ManagerImages.h"
 #include "formulaui/screening/ConditionCombos.h"
 #include "formulaui/screening/DlgSelStockSetting.h"
+#include "formulaui/screening/RunEndWait.h"
 #include "formulaui/screening/SelectionBlocks.h"
 #include "formulaui/screening/UnionFile.h"
 #include "platform/classlib/InProcessMessage.h"
@@ -36,7 +36,6 @@ constexpr WPARAM kChoiceEdit = 2;
 constexpr WPARAM kListDeleted = 151;
 constexpr WPARAM kListSaved = 152;
 constexpr UINT kTreeModifyFormula = 32781;
-constexpr uint16_t kNotesRequest = 0x200;
 constexpr int kIndicatorKind = 1;
 constexpr int kUnionKind = 17;
 constexpr int kAddItemButton = 0;
@@ -152,29 +151,6 @@ CString CDlgIndicatorSelStock::DescribeRange() const {
 
 // --- the condition row ---
 
-HTREEITEM CDlgIndicatorSelStock::UnionRoot() {
-    CFormulaTree* tree = m_tab.GetTree();
-    if (tree == nullptr) return NULL;
-    for (HTREEITEM root = tree->GetRootItem(); root != NULL; root = tree->GetNextSiblingItem(root))
-        if (tree->GetItemText(root) == kUnionRootName) return root;
-    return NULL;
-}
-
-bool CDlgIndicatorSelStock::IsUnderUnionRoot(HTREEITEM item) {
-    CFormulaTree* tree = m_tab.GetTree();
-    const HTREEITEM root = UnionRoot();
-    return tree != nullptr && item != NULL && root != NULL && tree->GetParentItem(item) == root;
-}
-
-CExpression* CDlgIndicatorSelStock::SelectedFormula() {
-    CFormulaTree* tree = m_tab.GetTree();
-    if (tree == nullptr) return nullptr;
-    const HTREEITEM item = tree->GetSelectedItem();
-    if (item == NULL || IsUnderUnionRoot(item)) return nullptr;
-    const FormulaTreeItem* record = tree->GetItemRecord(item);
-    return record != nullptr ? record->GetFormula() : nullptr;
-}
-
 void CDlgIndicatorSelStock::ChooseFormula(CExpression* formula) {
     m_formula = formula;
     m_item.m_formulaKind = formula->m_kind;
@@ -191,12 +167,7 @@ void CDlgIndicatorSelStock::ChooseFormula(CExpression* formula) {
         m_item.m_comparison = 8;
     }
     ShowFormulaButtons(true);
-    if (m_manager != nullptr)
-        if (FormulaNoteWindow* notes = m_manager->GetUsageNoteDialog(); notes != nullptr && ::IsWindowVisible(notes->GetDialogWindow())) {
-            OpenExpressRequest request(kNotesRequest);
-            request.argument = formula;
-            m_manager->ShowUsageNotes(&request);
-        }
+    m_tab.FollowUsageNotes(formula);
     EnableAddItem(true);
 }
 
@@ -218,7 +189,7 @@ void CDlgIndicatorSelStock::OnTreeNotice(WPARAM what, LPARAM data) {
         ShowFormulaButtons(false);
         EnableAddItem(false);
         CFormulaTree* tree = m_tab.GetTree();
-        if (tree != nullptr && tree->GetSelectedItem() != NULL && tree->GetSelectedItem() == UnionRoot()) {
+        if (tree != nullptr && tree->GetSelectedItem() != NULL && tree->GetSelectedItem() == m_tab.FindUnionRoot()) {
             m_item.m_formulaKind = kUnionKind;
             m_item.m_formulaName = kUnionRootName;
         }
@@ -227,7 +198,7 @@ void CDlgIndicatorSelStock::OnTreeNotice(WPARAM what, LPARAM data) {
         if (formula == nullptr) return;
         if (FormulaEditWindow* edit = m_manager->OpenForChange(formula)) {
             edit->ShowEditor(1);
-            if (CExpression* chosen = SelectedFormula())
+            if (CExpression* chosen = m_tab.SelectedFormula())
                 AfxSendInProcess(m_hWnd, kTreeNotice, kChoiceFormula, reinterpret_cast<LPARAM>(chosen));
         }
     }
@@ -307,7 +278,7 @@ int CDlgIndicatorSelStock::Run() {
         // Only a saved combination under 组合条件 is a condition; the root itself is none.
         CFormulaTree* tree = m_tab.GetTree();
         const HTREEITEM selected = tree != nullptr ? tree->GetSelectedItem() : NULL;
-        const auto* saved = IsUnderUnionRoot(selected) ? reinterpret_cast<UnionCondition*>(tree->GetItemData(selected)) : nullptr;
+        const auto* saved = m_tab.IsUnionCondition(selected) ? reinterpret_cast<UnionCondition*>(tree->GetItemData(selected)) : nullptr;
         if (saved == nullptr) {
             ::MessageBoxA(m_hWnd, kNoCondition, kCaption, MB_OK | MB_ICONINFORMATION);
             return 0;
@@ -373,13 +344,7 @@ void CDlgIndicatorSelStock::OnRunEnd() {
 void CDlgIndicatorSelStock::FreeConditions() {
     if (m_freed) return;
     m_freed = true;
-    CFormulaTree* tree = m_tab.GetTree();
-    const HTREEITEM root = UnionRoot();
-    if (tree == nullptr || root == NULL) return;
-    for (HTREEITEM item = tree->GetChildItem(root); item != NULL; item = tree->GetNextSiblingItem(item)) {
-        delete reinterpret_cast<UnionCondition*>(tree->GetItemData(item));
-        tree->SetItemData(item, 0);
-    }
+    m_tab.DeleteUnionConditions();
 }
 
 void CDlgIndicatorSelStock::OnBeforeCancel() {
@@ -388,15 +353,7 @@ void CDlgIndicatorSelStock::OnBeforeCancel() {
     m_closing = true;
     if (m_running) {
         SendService(kServiceStop, 0);
-        const ULONGLONG start = ::GetTickCount64();
-        while (m_running && ::GetTickCount64() - start < kCloseWait) {
-            MSG msg;
-            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
+        WaitForRunEnd(m_running, kCloseWait);
         m_running = false;
     }
     // The embedded list writes its saved combinations to Union.exp when it goes; the tree's
@@ -441,15 +398,9 @@ BOOL CDlgIndicatorSelStock::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (CFormulaTree* tree = m_tab.GetTree()) tree->SendMessage(WM_COMMAND, kTreeModifyFormula, 0);
         return TRUE;
     case kNotes:
-    case kModifyParams: {
-        CExpression* formula = SelectedFormula();
-        if (formula == nullptr || m_manager == nullptr) return TRUE;
-        OpenExpressRequest request(kNotesRequest);
-        request.argument = formula;
-        if (id == kNotes) m_manager->ShowUsageNotes(&request);
-        else m_manager->ShowParamNotes(&request);
+    case kModifyParams:
+        m_tab.ShowSelectedNotes(id == kNotes);
         return TRUE;
-    }
     default: return CVelBaseDialog::OnCommand(wParam, lParam);
     }
 }

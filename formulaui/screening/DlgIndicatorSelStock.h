@@ -111,9 +111,6 @@ private:
     void ShowControl(UINT id, bool show);
     void ShowFormulaButtons(bool show);
     void EnableAddItem(bool on);
-    CExpression* SelectedFormula();
-    HTREEITEM UnionRoot();
-    bool IsUnderUnionRoot(HTREEITEM item);
     void FreeConditions();
     void ShowStocks(int selected, int total);
     LRESULT SendService(WPARAM code, LPARAM value);
