@@ -624,7 +624,7 @@ void CNewsTreeCtrl::SaveSelection()
 {
     HTREEITEM selected = GetSelectedItem();
     CWinApp* app = AfxGetApp();
-    if (selected != nullptr && app != nullptr)
+    if (selected != nullptr && app != nullptr && !m_strTreeFile.IsEmpty())
         app->WriteProfileString("UserData", m_strTreeFile, GetItemText(selected));
 }
 

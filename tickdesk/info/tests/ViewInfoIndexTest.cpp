@@ -32,6 +32,7 @@
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/info/InfoOperateNotice.h"
 #include "tickdesk/info/ViewInfoIndex.h"
+#include "tickdesk/pages/InsertContentMenus.h"
 #include "tickdesk/tools/ToolMessageBox.h"
 
 namespace {
@@ -461,6 +462,37 @@ TEST_F(ViewInfoIndexTest, RandomAnswersStayInBounds)
         for (int row = 0; row < view->GetList().GetItemCount(); ++row)
             EXPECT_NE(view->GetList().GetItemData(row), 0u);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The split page's "插入内容" → "资讯索引" makes this view by its class name, opens it with the
+// entry's request and collects its page's requests.
+TEST_F(ViewInfoIndexTest, TheInsertContentEntryMakesTheViewThatAsksForItsList)
+{
+    BuildInsertContentMenus();
+    const InsertContentEntry* entry = FindInsertContentEntry(40538);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(std::string(entry->name.GetString()), "资讯索引");
+    ASSERT_EQ(entry->viewClass, RUNTIME_CLASS(CViewInfoIndex));
+    auto* made = static_cast<CViewInfoIndex*>(entry->viewClass->CreateObject());
+    ASSERT_TRUE(made->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), frame, AFX_IDW_PANE_FIRST + 2));
+    ChartOpenRequest request = entry->request;
+    request.stock = Stock()->key;
+    EXPECT_EQ(made->OpenChart(request, 1, 1, 0, 0), 0) << "nothing opened";
+    EXPECT_NE(made->GetList().GetSafeHwnd(), nullptr) << "the open runs the initial update";
+    std::vector<void*> owners;
+    std::vector<uint8_t*> packets;
+    std::vector<int> lengths;
+    made->CollectRequests(AdvanceRequestSequence(1), owners, packets, lengths);
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(packets[0][0] | packets[0][1] << 8, 0x0502);
+    EXPECT_EQ(std::memcmp(packets[0] + 8, &Stock()->key, sizeof(StockKey)), 0);
+    for (uint8_t* packet : packets)
+        delete[] packet;
+    made->DestroyWindow();
 }
 
 }  // namespace
