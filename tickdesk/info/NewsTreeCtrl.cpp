@@ -374,7 +374,7 @@ void CNewsTreeCtrl::OpenItem(HTREEITEM item)
     case kInfoTreeColumnItem:
         if (!CheckTreeFileValue(copy, text, treePath))
             return;
-        OpenColumn(copy, text, treePath);
+        OpenColumn(copy, text, frame);
         break;
     case kInfoTreeStoredList:
         OpenStoredList(copy, text);
@@ -404,22 +404,23 @@ bool CNewsTreeCtrl::CheckTreeFileValue(const InfoTreeItem& record, const CString
     return false;
 }
 
-void CNewsTreeCtrl::OpenColumn(const InfoTreeItem& record, const CString& text, const CString& treePath)
+void CNewsTreeCtrl::OpenColumn(const InfoTreeItem& record, const CString& text, CZqChildFrame* from)
 {
-    (void)treePath;
-    ShowInfoInTreePage(GetActiveChildFrame(), "", nullptr, nullptr, nullptr, nullptr, "", "", "", "", FavoriteList{}, 2, 0);
-    CZqChildFrame* frame = GetActiveChildFrame();
-    if (frame == nullptr)
-        return;
+    // The stock is the page's the user was on, taken before the tree page comes forward.
     StockKey key{};
     const StockKey* pKey = nullptr;
-    if (record.kind == kInfoTreeStockColumn) {
-        const StockEntry* stock = FrameStock(frame);
-        if (stock == nullptr)
-            return;
+    const StockEntry* stock = record.kind == kInfoTreeStockColumn ? FrameStock(from) : nullptr;
+    if (stock != nullptr) {
         key = stock->key;
         pKey = &key;
     }
+    const HWND fromWindow = from != nullptr ? from->GetSafeHwnd() : NULL;
+    ShowInfoInTreePage(from, "", nullptr, nullptr, nullptr, nullptr, "", "", "", "", FavoriteList{}, 2, 0);
+    CZqChildFrame* frame = GetActiveChildFrame();
+    if (frame == nullptr && fromWindow != NULL && ::IsWindow(fromWindow))
+        frame = from;
+    if (frame == nullptr || (record.kind == kInfoTreeStockColumn && pKey == nullptr))
+        return;
     const uint16_t type = IsTreeFile(m_strTreeFile, "secrettree.ini") ? 0x0501 : 0x0502;
     int16_t length = 0;
     uint8_t* packet = BuildInfoRequest(pKey, AdvanceRequestSequence(1), &length, type, kColumnPattern, m_nRequesterId,

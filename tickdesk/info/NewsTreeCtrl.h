@@ -9,6 +9,7 @@
 #include "tickdesk/info/InfoTreeItem.h"
 
 struct CommNotify;
+class CZqChildFrame;
 
 constexpr uint8_t kNewsTreeCommandKind = 1;
 constexpr uint8_t kNewsTreeFocusKind = 2;
@@ -85,7 +86,7 @@ private:
     HTREEITEM LabelItemAt(CPoint point) const;
     void ToggleOrOpen(HTREEITEM item);
     bool CheckTreeFileValue(const InfoTreeItem& record, const CString& text, const CString& treePath);
-    void OpenColumn(const InfoTreeItem& record, const CString& text, const CString& treePath);
+    void OpenColumn(const InfoTreeItem& record, const CString& text, CZqChildFrame* from);
     void OpenStoredList(const InfoTreeItem& record, const CString& text);
     void OpenLink(const CString& name);
     void RunSelection(const InfoTreeItem& record);

@@ -163,11 +163,13 @@ protected:
         g_pageOpened = 0;
         previousBox = SetToolMessageBox(RecordBox);
         g_boxes = 0;
+        FlushPendingRequests();  // nothing of an earlier test's batch
         g_composites.clear();
         SetDataRequestSender(RecordComposite);
     }
     void TearDown() override
     {
+        FlushPendingRequests();
         SetDataRequestSender(nullptr);
         SetToolMessageBox(previousBox);
         SetInfoTreePageOpenerForTests(nullptr);
