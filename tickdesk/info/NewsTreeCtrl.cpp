@@ -607,16 +607,23 @@ void CNewsTreeCtrl::RunCommandItem(HTREEITEM item)
         frame->SendMessage(WM_COMMAND, static_cast<WPARAM>(data), 0);
 }
 
-void CNewsTreeCtrl::ShowItemMenu(CPoint screen)
+HMENU CNewsTreeCtrl::BuildItemMenu(HTREEITEM item) const
 {
-    HTREEITEM item = GetSelectedItem();
     if (item == nullptr || !ItemHasChildren(item))
-        return;
+        return NULL;
     const bool expanded = (GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
     HMENU menu = ::CreatePopupMenu();
+    if (menu != NULL)
+        ::AppendMenuA(menu, MF_STRING, expanded ? kNewsTreeCollapseCommand : kNewsTreeExpandCommand,
+                      expanded ? "折叠" : "展开");
+    return menu;
+}
+
+void CNewsTreeCtrl::ShowItemMenu(CPoint screen)
+{
+    HMENU menu = BuildItemMenu(GetSelectedItem());
     if (menu == NULL)
         return;
-    ::AppendMenuA(menu, MF_STRING, expanded ? kNewsTreeCollapseCommand : kNewsTreeExpandCommand, expanded ? "折叠" : "展开");
     ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, m_hWnd, nullptr);
     ::DestroyMenu(menu);
 }

@@ -70,6 +70,9 @@ public:
     // The selection answer as the item's block file; the block name, empty when nothing
     // was written.
     CString WriteSelectionBlock(const InfoTreeItem& record, const uint8_t* packet, int length);
+    // The item's right-button menu: "折叠" (57610) when it is expanded, else "展开" (57609);
+    // none for an item without children. The caller destroys it.
+    HMENU BuildItemMenu(HTREEITEM item) const;
     // The owner word of the tree's column requests.
     uint32_t GetRequesterId() const { return m_nRequesterId; }
 

@@ -279,6 +279,23 @@ TEST_F(NewsTreeTest, EnterTogglesBranchesAndOpensLeaves)
     tree->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_NE(tree->GetItemState(node, TVIS_EXPANDED) & TVIS_EXPANDED, 0u);
     EXPECT_TRUE(frame->sent.empty());
+    // The right-button menu names what the item's state allows; its commands work the branch.
+    auto menuText = [&](HTREEITEM item) {
+        HMENU menu = tree->BuildItemMenu(item);
+        char text[32] = "";
+        if (menu != NULL) {
+            ::GetMenuStringA(menu, 0, text, sizeof text, MF_BYPOSITION);
+            ::DestroyMenu(menu);
+        }
+        return std::string(text);
+    };
+    EXPECT_EQ(menuText(node), "折叠");
+    tree->SelectItem(node);
+    tree->SendMessage(WM_COMMAND, kNewsTreeCollapseCommand, 0);
+    EXPECT_EQ(tree->GetItemState(node, TVIS_EXPANDED) & TVIS_EXPANDED, 0u);
+    EXPECT_EQ(menuText(node), "展开");
+    EXPECT_EQ(menuText(leaf), "") << "no menu without children";
+    tree->SendMessage(WM_COMMAND, kNewsTreeExpandCommand, 0);
     tree->SelectItem(leaf);
     tree->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_EQ(frame->sent.size(), 1u) << "Enter on a leaf opens it";
