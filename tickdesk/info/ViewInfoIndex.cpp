@@ -491,7 +491,9 @@ int CViewInfoIndex::OpenChart(const ChartOpenRequest& request, int, int, int, in
     // The page's key is what a request without a stock of its own looks up.
     if (m_pStock == nullptr)
         GetOpenRequest()->stock = request.stock;
-    OnInitialUpdate();
+    // The view's own part of the initial update: the page's registration with its frame ran
+    // when the page was made, and a unit must not become the frame's main page again.
+    CreateList();
     return 0;
 }
 
