@@ -29,12 +29,6 @@ MenuArray& ContextPopups()
     return popups;
 }
 
-CString& ProfilePath()
-{
-    static CString path;
-    return path;
-}
-
 StockDialog* ShowSingle(std::unique_ptr<StockDialog>& dialog, StockDialogMaker maker, CWnd* pParent,
                         const StockKey* pStock)
 {
@@ -150,9 +144,9 @@ int AddViewContextMenuItems(CMenu* pMenu, CZqBaseView* pView, BOOL bForce)
 {
     if (pMenu == nullptr || !::IsMenu(pMenu->GetSafeHmenu()))
         return 0;
-    if (ProfilePath().IsEmpty())
-        ProfilePath() = GetFolderPath(kFolderSetting) + "Peltomark.ini";
-    if (::GetPrivateProfileIntA("拆分许可", "不许可", 1, ProfilePath()) != 0)
+    // Read where the program folder is now: a path kept from a first call outlives a change.
+    const CString profile = GetFolderPath(kFolderSetting) + "Peltomark.ini";
+    if (::GetPrivateProfileIntA("拆分许可", "不许可", 1, profile) != 0)
         return 0;
     if (!bForce) {
         if (pView == nullptr)

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include "chartlib/settings/InfoGradeRights.h"
 #include "chartlib/settings/PublicData.h"
 #include "formula/engine/OpenExpressRequest.h"
@@ -238,6 +239,11 @@ void CDlgToolBarInfoTree::LoadInfoTreeFile(CNewsTreeCtrl* tree, const CString& f
             record->target = fields[0];
             record->column = section;
             record->title = key;
+            if (stockSelection) {
+                // "condition;kind;block;parameter": the block named after the key when none is given.
+                record->blockName = fields.GetSize() > 2 && !fields[2].IsEmpty() ? fields[2] : key;
+                record->parameter = fields.GetSize() > 3 ? std::atoi(fields[3]) : 0;
+            }
             HTREEITEM item = tree->InsertRecordItem(key, node, record);
             if (item != nullptr)
                 last = item;
@@ -501,6 +507,9 @@ LRESULT CDlgToolBarInfoTree::OnCommData(WPARAM wParam, LPARAM lParam)
     std::memcpy(&head, notify->data, sizeof head);
     if (head.type == kInfoTreeReplaced)
         LoadInfoTreeFile(m_pInfoTree, "InfoTree.ini", nullptr);
+    // A stock selection's answer: the tree that owns the asking item writes its block.
+    if (head.type == kSelectStockAnswer && m_pInfoTree != nullptr && m_pInfoTree->GetSafeHwnd() != NULL)
+        return m_pInfoTree->OnCommData(wParam, lParam);
     return 0;
 }
 

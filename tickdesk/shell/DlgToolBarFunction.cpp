@@ -16,7 +16,7 @@
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/TableWindowMenus.h"
 
-IMPLEMENT_DYNAMIC(CFunctionTreeCtrl, CTreeCtrl)
+IMPLEMENT_DYNAMIC(CFunctionTreeCtrl, CNewsTreeCtrl)
 IMPLEMENT_DYNAMIC(CDlgToolBarFunction, CDlgToolBarBase)
 
 namespace {
@@ -107,21 +107,11 @@ CRect PlaceFunctionBar(CRect rest)
     return rest;
 }
 
-BOOL CFunctionTreeCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+CFunctionTreeCtrl::CFunctionTreeCtrl()
 {
-    const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
-    if (message != WM_NOTIFY || pHeader == nullptr || pHeader->code != NM_DBLCLK)
-        return CTreeCtrl::OnChildNotify(message, wParam, lParam, pResult);
-    TVHITTESTINFO hit{};
-    ::GetCursorPos(&hit.pt);
-    ::ScreenToClient(m_hWnd, &hit.pt);
-    HTREEITEM hItem = reinterpret_cast<HTREEITEM>(::SendMessageA(m_hWnd, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-    if (hItem == nullptr)
-        hItem = GetSelectedItem();
-    RunItem(hItem);
-    if (pResult != nullptr)
-        *pResult = 0;
-    return FALSE;
+    m_nMode = kNewsTreeCommandKind;
+    // The trees keep no selection of their own: the information tree's saved name stays.
+    m_strTreeFile.Empty();
 }
 
 void CFunctionTreeCtrl::RunItem(HTREEITEM hItem)
@@ -134,8 +124,8 @@ void CFunctionTreeCtrl::RunItem(HTREEITEM hItem)
         Expand(hItem, TVE_EXPAND);
         return;
     }
-    // Nodes carry -1 or 0; only leaves have a command.
-    if (data == 0 || data > 0xFFFF)
+    // Nodes carry -1 or 0; only leaves have a command (the function tree's 1 is none either).
+    if (data == 0 || data > 0xFFFF || (GetDlgCtrlID() == static_cast<int>(kFunctionTreeId) && data == 1))
         return;
     if (CZqChildFrame* pFrame = GetActiveChildFrame(); pFrame != nullptr && pFrame->GetSafeHwnd() != NULL)
         pFrame->SendMessage(WM_COMMAND, static_cast<WPARAM>(data), 0);

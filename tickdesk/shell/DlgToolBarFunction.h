@@ -8,6 +8,7 @@
 #include "platform/classlib/ToolTipCtrl.h"
 #include "platform/classlib/TreeCtrl.h"
 #include "shared/skin/DwrCoolOutBarCtrl.h"
+#include "tickdesk/info/NewsTreeCtrl.h"
 #include "tickdesk/shell/DlgToolBarBase.h"
 
 constexpr UINT kFunctionFolders = 32800;
@@ -29,16 +30,16 @@ constexpr int kImageLeafSelected = 65;
 
 class CDlgToolBarFunction;
 
-// The trees of the bar: a double click on a user block node fills it again, on a leaf sends
-// its command to the active page frame.
-class CFunctionTreeCtrl : public CTreeCtrl {
+// The trees of the bar, command trees of the information tree control: a double click on a
+// user block node fills it again, on a leaf sends its command to the active page frame.
+class CFunctionTreeCtrl : public CNewsTreeCtrl {
     DECLARE_DYNAMIC(CFunctionTreeCtrl)
 public:
-    int m_nKind = 1;
+    CFunctionTreeCtrl();
     CDlgToolBarFunction* m_pBar = nullptr;
-    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     // What a double click on the item does.
     void RunItem(HTREEITEM hItem);
+    void RunCommandItem(HTREEITEM hItem) override { RunItem(hItem); }
 };
 
 class CDlgToolBarFunction : public CDlgToolBarBase {

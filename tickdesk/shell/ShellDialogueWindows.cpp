@@ -7,6 +7,7 @@
 #include "tickdesk/info/DlgZqInfoDataBrowse.h"
 #include "tickdesk/infoservice/GradeServiceHooks.h"
 #include "tickdesk/info/DlgToolBarInfoTree.h"
+#include "tickdesk/info/InfoTreeDisp.h"
 #include "tickdesk/info/ZqDlgZiXunSetting.h"
 #include "tickdesk/shell/DlgPrompt.h"
 #include "tickdesk/shell/InfoTreeBarHost.h"
@@ -39,6 +40,12 @@ public:
         }
         g_reminder->CenterWindow();
         g_reminder->ShowPrompt(SW_SHOW);
+    }
+    // The frame's title list of a column: shown in the information-tree page.
+    void ShowInfoInTreePage(CZqChildFrame* pFrame, const CString (&fields)[4], const std::vector<InfoItemCopy>& items,
+                            const CString& caption) override
+    {
+        ShowTitleListInTreePage(pFrame, fields, items, caption);
     }
     CWnd* GetInfoTreeBar(bool bCreate) override { return GetMainInfoTreeBar(bCreate); }
     void ReloadInfoTree(CWnd* pBar) override;

@@ -89,6 +89,47 @@ int WriteNews(const std::string& folder, const std::string& name, const std::str
     return written + 1;
 }
 
+// The post-market list of a security (information mines): items over three days, two of
+// them without a time, and one without a date, which the day lists leave out.
+int WritePostMarket(const std::string& folder, const std::string& name, const std::string& code)
+{
+    if (!CreateFolderPath(folder.c_str(), true))
+        return -1;
+    if (Exists(folder + name))
+        return 0;
+    struct Entry {
+        int32_t date, time;
+    };
+    const Entry entries[] = {{20261214, 93000}, {20261214, 0}, {20261215, 150000}, {20261216, 0}, {0, 0}};
+    std::string bytes(16, '\0');
+    std::memcpy(&bytes[0], "zqinfo", 6);
+    int written = 0;
+    int n = 0;
+    for (const Entry& entry : entries) {
+        ++n;
+        InfoItem item{};
+        item.date = entry.date;
+        item.number = entry.time;
+        char text[128];
+        std::snprintf(text, sizeof text, "演示盘后资讯%s第%d条", code.c_str(), n);
+        std::strncpy(item.title, text, sizeof item.title - 1);
+        const std::string file = name.substr(0, name.find('.')) + "_pm" + std::to_string(n) + ".txt";
+        std::strncpy(item.path, file.c_str(), sizeof item.path - 1);
+        const std::string body = std::string(text) + "：演示市场的盘后资讯正文。\r\n";
+        item.textLength = static_cast<int32_t>(body.size());
+        item.serverKind = 258;
+        bytes.append(reinterpret_cast<const char*>(&item), sizeof item);
+        if (!Exists(folder + file)) {
+            if (!WriteFileAside((folder + file).c_str(), body.data(), body.size()))
+                return -1;
+            ++written;
+        }
+    }
+    if (!WriteFileAside((folder + name).c_str(), bytes.data(), bytes.size()))
+        return -1;
+    return written + 1;
+}
+
 // The F10 list of a security: three items whose ranges lie in one text file, the third an
 // HTML text.
 int WriteF10(const std::string& folder, const std::string& code, const std::string& name)
@@ -157,8 +198,9 @@ int WriteDemoInfoNews(const std::vector<StockKey>& securities)
                 return -1;
             const std::string name = std::string(CString(code).MakeLower()) + ".nws";
             const std::string folder = info + Key(pattern, source.c_str()) + "\\";
-            const int n = pattern == kPatterns[0] ? WriteF10(folder, std::string(code), name)
-                                                  : WriteNews(folder, name, std::string(code));
+            const int n = pattern == kPatterns[0]   ? WriteF10(folder, std::string(code), name)
+                          : pattern == kPatterns[2] ? WritePostMarket(folder, name, std::string(code))
+                                                    : WriteNews(folder, name, std::string(code));
             written = n < 0 ? -1 : written + n;
         }
     }

@@ -26,6 +26,7 @@
 #include "shared/market/TextTableCodec.h"
 #include "tools/quoteserver/GradedTables.h"
 #include "tools/quoteserver/InfoFileAnswer.h"
+#include "tools/quoteserver/SelectStockAnswer.h"
 #include "tools/demodata/DemoFinanceReports.h"
 #include "tools/quoteserver/MinuteBarsAnswer.h"
 #include "tools/quoteserver/DataDownloadAnswer.h"
@@ -589,6 +590,16 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
             session.gradedTexts.push_back(text);
         Log("session " + std::to_string(session.Id()) + " graded function " + std::to_string(function) +
             (answer.empty() ? " (no answer)" : ""));
+        if (!answer.empty())
+            session.SendPacket(answer);
+        return;
+    }
+    case kSelectStockType: {
+        int32_t conditionLength = 0;
+        const std::vector<uint8_t> answer = BuildSelectStockAnswer(packet, length, kDemoSelectionLines, &conditionLength);
+        // The condition is logged by its length only.
+        Log("session " + std::to_string(session.Id()) + " stock selection, condition of " +
+            std::to_string(conditionLength) + " bytes");
         if (!answer.empty())
             session.SendPacket(answer);
         return;

@@ -7,9 +7,11 @@
 #include <vector>
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/FrameWnd.h"
+#include "platform/classlib/MDIFrameWnd.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketTempFolder.h"
 #include "tickdesk/frame/FrameDialogs.h"
+#include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/shell/DlgToolBarFunction.h"
 #include "tickdesk/shell/MainFrame.h"
@@ -241,4 +243,66 @@ TEST_F(FunctionBarTest, ScreenShowsTheFunctionFolder)
     frame->GetDockLayout().RequestLayout();
     PumpMessagesFor(700);
     EXPECT_TRUE(SaveScreen("function_bar.bmp"));
+}
+
+namespace {
+
+// A page frame that keeps the commands it is sent.
+class CommandFrame : public CZqChildFrame {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CREATE)
+            return DefWindowProc(message, wParam, lParam);
+        if (message == WM_COMMAND) {
+            commands.push_back(LOWORD(wParam));
+            return 0;
+        }
+        return CZqChildFrame::WindowProc(message, wParam, lParam);
+    }
+    std::vector<UINT> commands;
+};
+
+void DoubleClickLabel(CTreeCtrl& tree, HTREEITEM item)
+{
+    RECT rect{};
+    *reinterpret_cast<HTREEITEM*>(&rect) = item;
+    ASSERT_TRUE(::SendMessageA(tree.GetSafeHwnd(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect)));
+    tree.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+}
+
+}  // namespace
+
+// The bar's trees are command trees of the information tree control: a double click on a
+// leaf's label runs its command in the active page frame; the function tree's 1 runs none.
+TEST(FunctionTreeCommands, DoubleClickRunsTheLeafCommand)
+{
+    MarketTempFolder folder;
+    SetModuleFolder(folder.Path().c_str());
+    CFrameWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "trees", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, NULL, NULL));
+    auto* main = new CMDIFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(main->Create(NULL, "main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 400)));
+    auto* pageFrame = new CommandFrame;  // deletes itself with its window
+    ASSERT_TRUE(pageFrame->Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100), main));
+    SetCurrentPageFrame(pageFrame);
+    for (UINT id : {kFunctionTreeId, kStockTreeId}) {
+        CFunctionTreeCtrl tree;
+        ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 300), &host, id));
+        EXPECT_EQ(tree.m_nMode, kNewsTreeCommandKind);
+        const HTREEITEM leaf = tree.InsertItem("甲", TVI_ROOT);
+        tree.SetItemData(leaf, 300);
+        const HTREEITEM one = tree.InsertItem("乙", TVI_ROOT);
+        tree.SetItemData(one, 1);
+        pageFrame->commands.clear();
+        DoubleClickLabel(tree, leaf);
+        DoubleClickLabel(tree, one);
+        const std::vector<UINT> expected = id == kFunctionTreeId ? std::vector<UINT>{300} : std::vector<UINT>{300, 1};
+        EXPECT_EQ(pageFrame->commands, expected) << "tree " << id;
+        tree.DestroyWindow();
+    }
+    SetCurrentPageFrame(nullptr);
+    main->DestroyWindow();
+    host.DestroyWindow();
+    SetModuleFolder("");
 }
