@@ -29,7 +29,7 @@
 #include "tickdesk/frame/SelectStockRequest.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/RegisteredMessages.h"
-#include "tickdesk/grid/LiveRequesters.h"
+#include "chartlib/objects/LiveRequesters.h"
 #include "tickdesk/info/DlgToolBarInfoTree.h"
 #include "tickdesk/info/DlgZqInfoDataBrowse.h"
 #include "tickdesk/info/InfoOperateNotice.h"

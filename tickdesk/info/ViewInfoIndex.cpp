@@ -28,7 +28,7 @@
 #include "tickdesk/frame/FrameDialogs.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/RegisteredMessages.h"
-#include "tickdesk/grid/LiveRequesters.h"
+#include "chartlib/objects/LiveRequesters.h"
 #include "tickdesk/info/DlgZqInfoDataBrowse.h"
 #include "tickdesk/info/InfoOperateNotice.h"
 #include "tickdesk/tools/ToolMessageBox.h"
