@@ -538,12 +538,19 @@ back_to_report() {
   failed=1
 }
 back_to_report
-# 指标选股 (30076 to the active page frame) with its indicator tree and the combination list
+# 指标选股 (30076 to the active page frame, 分析 -> 指标选股) with its indicator tree and the
+# combination list, MACD chosen there with its line DIF 上穿 DEA
 # (build/run/screenshot-indicator-selection.png), closed by 关闭; 智能选股 (30077) runs the demo's
 # IntelligentGroup.ini as a batch over the market and shows itself at the batch's end with the
 # first formula's stocks in its table (screenshot-intelligent-selection.png), closed by 关闭.
 screening_road() {
   keys frame command 30076
+  if wait_window "指标选股*"; then
+    keys window "指标选股*" choose MACD
+    keys window "指标选股*" select 1351 DIF
+    keys window "指标选股*" select 1465 上穿
+    keys window "指标选股*" select 1258 DEA
+  fi
   if shot_window "指标选股*" screenshot-indicator-selection.png; then
     keys window "指标选股*" command 2
   fi

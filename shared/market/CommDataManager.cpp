@@ -57,18 +57,17 @@ CommDataManager& GetCommDataManager()
     return manager;
 }
 
+// Derived from the program folder on every call unless set: a path kept from the first call
+// would outlive a change of the program folder (the demo's and the tests' folders) and point
+// into a folder that is gone.
 CString CommDataManager::CommIniPath()
 {
-    if (g_commIniPath.IsEmpty())
-        g_commIniPath = GetFolderPath(kFolderSetting) + "Communication.ini";
-    return g_commIniPath;
+    return g_commIniPath.IsEmpty() ? GetFolderPath(kFolderSetting) + "Communication.ini" : g_commIniPath;
 }
 
 CString CommDataManager::ProgramIniPath()
 {
-    if (g_programIniPath.IsEmpty())
-        g_programIniPath = GetFolderPath(kFolderSetting) + "Peltomark.ini";
-    return g_programIniPath;
+    return g_programIniPath.IsEmpty() ? GetFolderPath(kFolderSetting) + "Peltomark.ini" : g_programIniPath;
 }
 
 void CommDataManager::SetSettingsPaths(const char* commIni, const char* programIni)
@@ -77,11 +76,7 @@ void CommDataManager::SetSettingsPaths(const char* commIni, const char* programI
     g_programIniPath = programIni ? programIni : "";
 }
 
-CommDataManager::CommDataManager() : homeThread_(GetCurrentThreadId())
-{
-    CommIniPath();
-    ProgramIniPath();
-}
+CommDataManager::CommDataManager() : homeThread_(GetCurrentThreadId()) {}
 
 CommDataManager::~CommDataManager()
 {

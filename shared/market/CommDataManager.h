@@ -82,8 +82,8 @@ public:
     bool OwnsConnection(const CommConnection* connection) const;
     bool IsProcessWide() const;
 
-    // Communication.ini and Peltomark.ini in the Setting folder, fixed by the first manager;
-    // null (or a call with nulls) lets the next manager compute them again.
+    // Communication.ini and Peltomark.ini in the Setting folder of the current program folder,
+    // or the paths set here; a call with nulls goes back to the Setting folder.
     static CString CommIniPath();
     static CString ProgramIniPath();
     static void SetSettingsPaths(const char* commIni, const char* programIni);

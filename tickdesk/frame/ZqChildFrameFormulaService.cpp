@@ -623,8 +623,15 @@ LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
         CViewCutPage* pPage = GetActiveCutPage();
         if (pPage == nullptr)
             return 0;
+        // The stock the user looks at: a table's selected row, else the chart's own stock (the
+        // paging list of a chart is not what the page shows).
         static std::vector<StockKey> keys;
-        keys = pPage->GetStepStocks();
+        keys.clear();
+        const StockEntry* pStock = pPage->GetSelectedStock();
+        if (pStock == nullptr)
+            pStock = GetMainCommandServices().GetPageStock(pPage);
+        if (pStock != nullptr)
+            keys.push_back(pStock->key);
         if (!keys.empty() && lParam != -1)
             SendToWindow(LiveWindow(reinterpret_cast<HWND>(lParam)), 0, reinterpret_cast<LPARAM>(&keys));
         return static_cast<LRESULT>(keys.size());

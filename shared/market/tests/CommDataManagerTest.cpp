@@ -757,3 +757,24 @@ TEST(CommLibraryFaultChild, DISABLED_Connect)
     library.Connect(&info);
     FAIL() << "the process should have ended";
 }
+
+// The settings files follow the program folder: a path kept from an earlier folder (one a test
+// or the demo used and removed) would read and write nothing there.
+TEST(CommSettingsPaths, FollowTheProgramFolderUnlessSet)
+{
+    CommDataManager::SetSettingsPaths(nullptr, nullptr);
+    {
+        MarketTempFolder first;
+        SetModuleFolder(first.Path().c_str());
+        EXPECT_EQ(std::string(CommDataManager::CommIniPath()), first.Path() + "Setting\\Communication.ini");
+    }
+    MarketTempFolder second;
+    SetModuleFolder(second.Path().c_str());
+    EXPECT_EQ(std::string(CommDataManager::CommIniPath()), second.Path() + "Setting\\Communication.ini");
+    EXPECT_EQ(std::string(CommDataManager::ProgramIniPath()), second.Path() + "Setting\\Peltomark.ini");
+    CommDataManager::SetSettingsPaths("x\\c.ini", "x\\p.ini");
+    EXPECT_EQ(std::string(CommDataManager::CommIniPath()), "x\\c.ini") << "a set path holds";
+    EXPECT_EQ(std::string(CommDataManager::ProgramIniPath()), "x\\p.ini");
+    CommDataManager::SetSettingsPaths(nullptr, nullptr);
+    SetModuleFolder(nullptr);
+}

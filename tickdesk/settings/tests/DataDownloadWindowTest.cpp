@@ -101,8 +101,7 @@ protected:
     CDataDownload* m_window = nullptr;
 };
 
-// Disabled: it passes alone but reads an empty site after the target's earlier tests (order-dependent, not found yet).
-TEST_F(DataDownloadWindowTest, DISABLED_OpensOnTheConfiguredServerAndFillsTheTree)
+TEST_F(DataDownloadWindowTest, OpensOnTheConfiguredServerAndFillsTheTree)
 {
     char caption[128] = {};
     ::GetWindowTextA(m_hWnd(), caption, sizeof caption);

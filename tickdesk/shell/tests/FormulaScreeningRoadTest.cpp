@@ -3,6 +3,8 @@
 // reports to the dialog, which counts, writes Block\条件选股.blk at the end and closes.
 // 智能选股 (command 30077, request 0x930): the catalogue of the demo's IntelligentGroup.ini run
 // as a history scan; the dialog appears at its end and lists a formula's stocks in the table.
+// Both are items of the main menu's 分析(&A). 加入到公式预警... of a chart page's menu (command
+// 30114, request 0x1000) opens the add-stock dialog on that page's stock.
 #include "DemoProgramRoad.h"  // first: it brings the sockets header
 #include <algorithm>
 #include <fstream>
@@ -15,7 +17,9 @@
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/FormulaServices.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "shared/skin/VelMenuTracking.h"
 #include "tickdesk/grid/ZqGridTable.h"
+#include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/tools/RangeStocks.h"
 
 namespace {
@@ -67,6 +71,40 @@ void CloseLater(HWND dialog) {
         ::KillTimer(window, id);
         ::PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
     });
+}
+
+// --- the menus ---
+
+std::string MenuItemText(HMENU menu, int position) {
+    char text[128] = {};
+    ::GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
+    return text;
+}
+
+// The command of the item with that text, searched through the pop-ups; 0 when none.
+UINT FindMenuCommand(HMENU menu, const std::string& text) {
+    for (int i = 0; menu != NULL && i < ::GetMenuItemCount(menu); ++i) {
+        if (HMENU sub = ::GetSubMenu(menu, i)) {
+            if (const UINT found = FindMenuCommand(sub, text)) return found;
+        } else if (MenuItemText(menu, i) == text) {
+            return ::GetMenuItemID(menu, i);
+        }
+    }
+    return 0;
+}
+
+// The item of the main menu's 分析(&A) as a click sends it: its command to the main window.
+bool ChooseAnalysisItem(CWnd* main, const char* text) {
+    auto* frame = main != nullptr && main->IsKindOf(RUNTIME_CLASS(CMainFrame)) ? static_cast<CMainFrame*>(main) : nullptr;
+    const HMENU bar = frame != nullptr ? frame->GetMenuBar().GetMenu() : NULL;
+    for (int i = 0; bar != NULL && i < ::GetMenuItemCount(bar); ++i) {
+        if (MenuItemText(bar, i) != "分析(&A)") continue;
+        const UINT command = FindMenuCommand(::GetSubMenu(bar, i), text);
+        if (command == 0) return false;
+        main->SendMessage(WM_COMMAND, command, 0);
+        return true;
+    }
+    return false;
 }
 
 // --- 指标选股 ---
@@ -241,9 +279,10 @@ TEST_F(FormulaScreeningRoad, IndicatorSelectionRunsDifCrossingDeaAndWritesTheBlo
     g_indicator.cbt = ::SetWindowsHookExA(WH_CBT, &WatchIndicatorWindows, nullptr, ::GetCurrentThreadId());
     g_indicator.calls = ::SetWindowsHookExA(WH_CALLWNDPROC, &WatchIndicatorCalls, nullptr, ::GetCurrentThreadId());
     ASSERT_NE(g_indicator.cbt, nullptr);
-    app->m_pMainWnd->SendMessage(WM_COMMAND, 30076, 0);
+    const bool inMenu = ChooseAnalysisItem(app->m_pMainWnd, "指标选股");
     ::UnhookWindowsHookEx(g_indicator.cbt);
     ::UnhookWindowsHookEx(g_indicator.calls);
+    ASSERT_TRUE(inMenu) << "分析(&A) holds 指标选股";
     ASSERT_NE(g_indicator.dialog, HWND(NULL)) << "指标选股 opened";
     EXPECT_EQ(g_indicator.slotWhileOpen, g_indicator.dialog);
     EXPECT_EQ(ScreeningWindowSlot(), nullptr);
@@ -288,8 +327,9 @@ TEST_F(FormulaScreeningRoad, IntelligentSelectionShowsEachFormulasStocksAfterThe
     g_intelligent = IntelligentUser{};
     g_intelligent.cbt = ::SetWindowsHookExA(WH_CBT, &WatchIntelligentWindows, nullptr, ::GetCurrentThreadId());
     ASSERT_NE(g_intelligent.cbt, nullptr);
-    app->m_pMainWnd->SendMessage(WM_COMMAND, 30077, 0);
+    const bool inMenu = ChooseAnalysisItem(app->m_pMainWnd, "智能选股");
     ::UnhookWindowsHookEx(g_intelligent.cbt);
+    ASSERT_TRUE(inMenu) << "分析(&A) holds 智能选股";
     ASSERT_NE(g_intelligent.dialog, HWND(NULL)) << "智能选股 made";
     ASSERT_GE(g_intelligent.tabs, 0) << "shown at the batch's end";
     EXPECT_EQ(g_intelligent.tabs, 1) << "技术选股";
@@ -315,4 +355,64 @@ TEST_F(FormulaScreeningRoad, IntelligentSelectionShowsEachFormulasStocksAfterThe
     char status[64];
     std::snprintf(status, sizeof status, "共选中%d支股票！", static_cast<int>(expected.size()));
     EXPECT_EQ(g_intelligent.status, status);
+}
+
+// --- 加入到公式预警 ---
+
+struct AlertUser {
+    HHOOK cbt = NULL;
+    std::string caption;  // of the add-stock dialog
+    std::vector<std::string> prompts;
+};
+AlertUser g_alert;
+
+LRESULT CALLBACK WatchAlertWindows(int code, WPARAM wParam, LPARAM lParam) {
+    char caption[128] = {};
+    const auto window = reinterpret_cast<HWND>(wParam);
+    if (code == HCBT_ACTIVATE && ::GetWindowTextA(window, caption, sizeof caption) > 0) {
+        const std::string text(caption);
+        if (text.rfind("将股票", 0) == 0 && g_alert.caption.empty()) {
+            g_alert.caption = text;
+            ::PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+        } else if (text == "提示") {
+            char body[128] = {};
+            ::GetDlgItemTextA(window, 0xFFFF, body, sizeof body);
+            g_alert.prompts.push_back(body);
+            ::PostMessageA(window, WM_COMMAND, IDOK, 0);
+        }
+    }
+    return ::CallNextHookEx(g_alert.cbt, code, wParam, lParam);
+}
+
+TEST_F(FormulaScreeningRoad, TheChartMenusAddToAlertOpensTheDialogOnThePagesStock) {
+    ASSERT_NE(SelectRow("600000"), nullptr);
+    // Not the report's first share: the page's own stock, not the head of its paging list.
+    std::vector<std::string> codes;
+    for (int r = grid->GetFixedRowCount(); r < grid->GetRowCount() && codes.size() < 3; ++r)
+        if (const StockEntry* stock = grid->GetRowStock(r); stock != nullptr && stock->key.type == 0x1101)
+            codes.push_back(stock->GetCode().GetString());
+    ASSERT_EQ(codes.size(), 3u);
+    CViewCutPage* page = OpenMinutePage(codes[2].c_str());
+    ASSERT_NE(page, nullptr);
+    const StockEntry* shown = FindStockByCode(codes[2].c_str(), 0x1101, 1, false);
+    ASSERT_NE(shown, nullptr);
+
+    std::vector<std::string> items;
+    SetVelMenuChooser([&](HMENU menu, UINT) {
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) items.push_back(MenuItemText(menu, i));
+        return static_cast<int>(FindMenuCommand(menu, "加入到公式预警..."));
+    });
+    g_alert = AlertUser{};
+    g_alert.cbt = ::SetWindowsHookExA(WH_CBT, &WatchAlertWindows, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(g_alert.cbt, nullptr);
+    CRect rect;
+    page->GetWindowRect(&rect);
+    page->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(page->m_hWnd), MAKELPARAM(rect.CenterPoint().x, rect.CenterPoint().y));
+    demo_road::PumpUntil([] { return !g_alert.caption.empty() || !g_alert.prompts.empty(); });
+    ::UnhookWindowsHookEx(g_alert.cbt);
+    SetVelMenuChooser(nullptr);
+
+    ASSERT_NE(std::find(items.begin(), items.end(), "加入到公式预警..."), items.end()) << "the minute page's menu";
+    EXPECT_TRUE(g_alert.prompts.empty()) << g_alert.prompts.front();
+    EXPECT_EQ(g_alert.caption, "将股票" + std::string(shown->GetName().GetString()) + "(" + codes[2] + ")加入预警");
 }

@@ -47,7 +47,7 @@ TEST_F(ReportAnalysisCommandTest, TheMenuHoldsTheAnalysisReports)
     } items[] = {{30080, "指标排列报表(&U)"}, {30106, "热门板块分析(&R)"}, {30107, "强弱分析报表(&Q)"},
                  {30123, "涨跌幅度"},         {30124, "换手率排名"},       {30125, "量比幅度"},
                  {30126, "震荡幅度"},         {30128, "区间分析报表(&O)"}, {30086, "系统测试..."},
-                 {30083, "交易系统优选"}};
+                 {30083, "交易系统优选"},     {30076, "指标选股"},         {30077, "智能选股"}};
     for (const auto& item : items)
         EXPECT_EQ(MenuText(menu, item.id), CString(item.text)) << item.id;
     ::DestroyMenu(menu);
