@@ -474,7 +474,7 @@ TEST_F(InfoSearchTest, RandomNewsAndFavouritesFilesAreReadWithinTheirBytes)
     ::DeleteFileA((data + "演示\\演示公司新闻\\日\\demonews.nws").c_str());
     const std::string column = data + "巨潮资讯\\上证特色资讯路径\\";
     std::set<std::string> valid;
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         const int records = static_cast<int>(random() % 6);
         const int delta = std::vector<int>{-17, -1, 0, 0, 1, 15, 16, 17}[random() % 8];
         const bool tagged = random() % 2 == 0;
@@ -508,7 +508,7 @@ TEST_F(InfoSearchTest, RandomNewsAndFavouritesFilesAreReadWithinTheirBytes)
         seen.insert(record);
     }
 
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         const size_t size = std::max<int>(0, static_cast<int>(random() % 6) * 520 + std::vector<int>{-1, 0, 1, 256}[random() % 4]);
         std::string bytes(size, '\0');
         for (char& c : bytes)
