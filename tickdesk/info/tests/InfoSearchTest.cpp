@@ -259,6 +259,25 @@ TEST_F(InfoSearchTest, TheDialogOpensInKeywordModeWithEarlierKeywordSearches)
     EXPECT_EQ(slot, nullptr) << "an idle dialog closes and clears its slot";
 }
 
+void CALLBACK CancelSearchDialog(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    if (HWND dialog = ::FindWindowA("#32770", "资讯检索")) {
+        ::KillTimer(NULL, timer);
+        ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+}
+
+// The form without an owner slot runs modally and ends with 取消; its object stays the caller's.
+TEST_F(InfoSearchTest, TheModalFormEndsWithCancel)
+{
+    CDlgInfoSearch dialog(nullptr, nullptr);
+    EXPECT_EQ(dialog.GetSafeHwnd(), HWND(NULL)) << "nothing is made before DoModal";
+    const UINT_PTR timer = ::SetTimer(NULL, 0, 50, &CancelSearchDialog);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    ::KillTimer(NULL, timer);
+    EXPECT_EQ(dialog.GetSafeHwnd(), HWND(NULL));
+}
+
 // Keyword and date searches: what each finds (both files, the tag or not, sub-folders, only
 // the columns' extension, no folder outside), the result file's name, the browser, the tree
 // and the notices; a repeated search adds nothing.
