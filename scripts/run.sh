@@ -738,8 +738,8 @@ if [ $quoteserver -eq 1 ]; then
     after "the information tree bar" keys frame command 28508
     shot screenshot-info-tree.png
     # With the tree bar shown, the commentary browser again: its tool bar's 加入收藏夹 (32881)
-    # says "成功加入资讯收藏夹!" and the bar's 我的收藏 holds 最近收藏, opened and selected
-    # (build/run/screenshot-favorite-added.png); its 查找 (32885) opens 资讯检索 with its
+    # says "成功加入资讯收藏夹!" (确定 closes it) and the bar's 我的收藏 holds 最近收藏, opened and
+    # selected (build/run/screenshot-favorite-added.png); its 查找 (32885) opens 资讯检索 with its
     # keyword and date modes (build/run/screenshot-info-search.png); then 资讯(&I) →
     # 资讯收藏夹(&S) (28510) lists 最近收藏.fav in the browser.
     after "the 资讯 menu for the favourite" xdotool mousemove --sync 140 14 click 1
@@ -748,9 +748,9 @@ if [ $quoteserver -eq 1 ]; then
     settled "the information browser again" changed_from "" || true
     keys window 实时解盘 command 32881
     wait_window 提示 || true
-    settled "the favourite's message" changed_from "" || true
-    shot_window 提示 screenshot-favorite-added.png || true
     keys window 提示 command 1
+    settled "the favourite in the tree bar" changed_from "" || true
+    shot screenshot-favorite-added.png
     keys window 实时解盘 command 32885
     wait_window 资讯检索 || true
     settled "the information search" changed_from "" || true
