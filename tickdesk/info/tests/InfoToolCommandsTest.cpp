@@ -341,10 +341,8 @@ TEST_F(InfoToolCommandsTest, DeletingAllDataAsksAndStaysInsideTheInformationFold
     for (const CString& path : {outside, escaped, CString("C:\\x.fav"), CString("")}) {
         CDlgZqInfoDataBrowse* dialog = ShowFile(outside, "外");
         ASSERT_NE(dialog, nullptr);
-        const FavoriteList none{};
         dialog->SetInfoList("", nullptr, nullptr, nullptr, nullptr, "外", path, "", "",
                             FavoriteList{shown.data(), shown.size(), 2}, 1);
-        (void)none;
         g_answer = IDYES;
         Command(dialog, kInfoClearData);
         EXPECT_EQ(dialog->GetList().GetItemCount(), 2) << path;
