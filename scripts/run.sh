@@ -15,7 +15,8 @@
 # (screenshot-feedback.png, sent to the server with --quoteserver); with --quoteserver the open 资讯 menu for
 # build/run/screenshot-info-menu.png and the information folder after its item was chosen for
 # build/run/infodata.txt, the alarm road, and the information browser of a pushed commentary
-# item for build/run/screenshot-commentary.png, the grade wizard's matrix for
+# item for build/run/screenshot-commentary.png, its 加入收藏夹 and 查找 for
+# screenshot-favorite-added.png and screenshot-info-search.png, the grade wizard's matrix for
 # build/run/screenshot-service-grade.png; and at the end the formula manager for
 # screenshot-formula-manager.png, its trees' menu over KDJ (screenshot-formula-menu.png) and KDJ
 # deleted into 回收站 (screenshot-formula-bin.png), the editor of 新建 with a compile error
@@ -763,6 +764,33 @@ if [ $quoteserver -eq 1 ]; then
     # (build/run/screenshot-info-tree.png); the same command hides it again.
     after "the information tree bar" keys frame command 28508
     shot screenshot-info-tree.png
+    # With the tree bar shown, the commentary browser again: its tool bar's 加入收藏夹 (32881)
+    # says "成功加入资讯收藏夹!" (确定 closes it) and the bar's 我的收藏 holds 最近收藏, opened and
+    # selected (build/run/screenshot-favorite-added.png); its 查找 (32885) opens 资讯检索 with its
+    # keyword and date modes (build/run/screenshot-info-search.png); then 资讯(&I) →
+    # 资讯收藏夹(&S) (28510) lists 最近收藏.fav in the browser.
+    after "the 资讯 menu for the favourite" xdotool mousemove --sync 140 14 click 1
+    xdotool mousemove --sync 160 103 click 1
+    keys window 实时解盘 shown
+    settled "the information browser again" changed_from "" || true
+    keys window 实时解盘 command 32881
+    wait_window 提示 || true
+    keys window 提示 command 1
+    settled "the favourite in the tree bar" changed_from "" || true
+    shot screenshot-favorite-added.png
+    keys window 实时解盘 command 32885
+    wait_window 资讯检索 || true
+    settled "the information search" changed_from "" || true
+    shot_window 资讯检索 screenshot-info-search.png || true
+    keys window 资讯检索 command 2
+    keys window 实时解盘 close
+    after "the favourites list" keys frame command 28510
+    if shotkeys window 最近收藏 shown; then
+      keys window 最近收藏 close
+    else
+      echo "run.sh: 资讯收藏夹 did not list 最近收藏" >&2
+      failed=1
+    fi
     after "the information tree bar hidden" keys frame command 28508
   else
     echo "run.sh: the commentary push was not filed within $limit s" >&2

@@ -158,8 +158,8 @@ void CZqChildFrame::OnInfoCommand(int nId)
         return;
     }
     case 28510: {
-        // The favourites' own folder, without a sub-folder.
-        const CString file = GetFolderPath(kFolderInfoData) + "最近收藏.fav";
+        // The default favourites folder, where the browser's 加入收藏夹 writes.
+        const CString file = GetFavoritesFolder("") + "最近收藏.fav";
         if (::GetFileAttributesA(file) == INVALID_FILE_ATTRIBUTES)
             FrameMessageBox("资讯收藏夹是空的,不能打开。", nullptr, MB_OK);
         else

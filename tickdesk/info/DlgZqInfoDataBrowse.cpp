@@ -95,6 +95,7 @@ BEGIN_MESSAGE_MAP(CDlgZqInfoDataBrowse, CVelBaseDialog)
     ON_MESSAGE(kInfoSplitterDropped, OnSplitterDropped)
     ON_REGISTERED_MESSAGE_NAME("VEL Comm Data", OnCommData)
     ON_NOTIFY(LVN_COLUMNCLICK, kInfoBrowseListId, OnColumnClick)
+    ON_COMMAND_RANGE(kInfoAddFavorite, kInfoFind, OnToolCommand)
 END_MESSAGE_MAP()
 
 CDlgZqInfoDataBrowse::CDlgZqInfoDataBrowse(CWnd* pParent, CDlgZqInfoDataBrowse** ppOwner, const void* pPreselect,

@@ -129,6 +129,17 @@ public:
     // The process's content-file counter (incremented before each use).
     static int& ContentFileCounter();
 
+    // --- the tool bar's commands (32881-32885): favourites, saving, clearing, the search
+    void OnToolCommand(UINT nID);
+    // Adds the row's record to 最近收藏.fav and announces the file under 我的收藏.
+    void AddToFavorites(int row);
+    // The content pane's text under a name the user chooses.
+    void SaveRecordAs(const InfoIndexRecord& record);
+    // "删除选中": the list's file rewritten without the selected rows; false changes nothing.
+    bool DeleteSelectedRows();
+    // "删除所有数据": asks, then deletes the list's file, its tree item and all rows.
+    void DeleteAllRows();
+
     // Set by a hosting page before RecalcLayout.
     int m_bContentShown = 1;
     int m_bListShown;

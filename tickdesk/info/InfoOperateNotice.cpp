@@ -19,9 +19,14 @@ int SendInfoOperateNotices(CWnd* pTarget, HWND sender, int32_t operation, int32_
         notice.message = static_cast<int32_t>(message);
         notice.dataKind = dataKind;
         notice.data = data;
-        // Nobody in the program answers these receivers yet: the result is not awaited.
-        AfxSendInProcess(pTarget->GetSafeHwnd(), message, static_cast<WPARAM>(operation), reinterpret_cast<LPARAM>(&notice));
+        // What each receiver does is its own: the result is not awaited.
+        AfxSendInProcess(pTarget->GetSafeHwnd(), message, 0, reinterpret_cast<LPARAM>(&notice));
         ++sent;
     }
     return sent;
+}
+
+int SendInfoOperateNotices(CWnd* pTarget, HWND sender, const MyInfoEntry& entry)
+{
+    return SendInfoOperateNotices(pTarget, sender, kInfoOperateDeliver, 1, kInfoDataEntry, &entry);
 }

@@ -448,11 +448,9 @@ void CNewsTreeCtrl::OpenStoredList(const InfoTreeItem& record, const CString& te
     const CString name = text;
     if (CDlgToolBarInfoTree* bar = FindInfoTreeBar())
         bar->RemoveMyInfoItem(kMyInfoNode, name);
-    InfoRemovedEntry removed;
-    std::strncpy(removed.group, kMyInfoNode, sizeof removed.group - 1);
-    std::strncpy(removed.name, name, sizeof removed.name - 1);
+    const MyInfoEntry removed(kMyInfoNode, name, -1, "");
     if (GetSafeHwnd() != NULL)
-        SendInfoOperateNotices(GetActiveChildFrame(), m_hWnd, kInfoOperateDeliver, 1, kInfoDataRemoved, &removed);
+        SendInfoOperateNotices(GetActiveChildFrame(), m_hWnd, removed);
 }
 
 void CNewsTreeCtrl::OpenLink(const CString& name)

@@ -609,7 +609,9 @@ void CViewInfo::GetContentText(CString& out, int& isHtml) const
     if (m_nBrowserShown != 0) {
         std::vector<uint8_t> bytes;
         out.Empty();
-        if (ReadWholeFile(SettingFile("temp.htm"), bytes) && !bytes.empty())
+        // The page ShowContent wrote is what the browser shows; Setting\temp.htm otherwise.
+        if ((ReadWholeFile(GetContentFileName(), bytes) && !bytes.empty()) ||
+            (ReadWholeFile(SettingFile("temp.htm"), bytes) && !bytes.empty()))
             out = CString(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
         isHtml = 1;
         return;

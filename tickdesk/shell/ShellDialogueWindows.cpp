@@ -4,6 +4,7 @@
 #include "tickdesk/frame/CommentaryFavorites.h"
 #include "tickdesk/frame/DialogueWindows.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/info/DlgInfoSearch.h"
 #include "tickdesk/info/DlgZqInfoDataBrowse.h"
 #include "tickdesk/infoservice/GradeServiceHooks.h"
 #include "tickdesk/info/DlgToolBarInfoTree.h"
@@ -21,6 +22,8 @@ public:
     // The open grade wizard, which registers itself while it runs.
     HWND GetServiceGradeDialog() override { return GetGradeAnswerReceiver().window; }
     void ShowProviderDialog(CZqChildFrame* pFrame) override { ShowInfoProviderDialog(pFrame); }
+    // 28509: a new modeless search dialog over the frame each time.
+    void ShowInfoSearch(CZqChildFrame* pFrame) override { CDlgInfoSearch::OpenModeless(pFrame); }
     // The container that the order bar made, while its window lives.
     HWND GetOrderContainerWindow() override
     {

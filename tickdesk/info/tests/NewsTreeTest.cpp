@@ -56,8 +56,8 @@ public:
         if (message == GetRegisteredMessageId(kMsgInfoModuleOperate) && AfxCameFromThisProcess(m_hWnd, message, wParam, lParam)) {
             const auto& notice = *reinterpret_cast<const InfoOperateNotice*>(lParam);
             notices.push_back(notice);
-            if (notice.dataKind == kInfoDataRemoved)
-                removed.push_back(*static_cast<const InfoRemovedEntry*>(notice.data));
+            if (notice.dataKind == kInfoDataEntry)
+                removed.push_back(*static_cast<const MyInfoEntry*>(notice.data));
             return 0;
         }
         return CZqChildFrame::WindowProc(message, wParam, lParam);
@@ -71,7 +71,7 @@ public:
     std::vector<std::vector<uint8_t>> sent;
     std::vector<Drag> drags;
     std::vector<InfoOperateNotice> notices;
-    std::vector<InfoRemovedEntry> removed;
+    std::vector<MyInfoEntry> removed;
 };
 
 int g_pageOpened = 0;
@@ -403,8 +403,8 @@ TEST_F(NewsTreeTest, LinksFillOnlyTheCodeAndEmptyFavouritesAreRemoved)
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(frame->notices[i].receiver, kInfoOperateReceivers[i]);
         EXPECT_EQ(frame->notices[i].dataKind, 2);
-        EXPECT_STREQ(frame->removed[i].group, "我的资讯");
-        EXPECT_STREQ(frame->removed[i].name, "空的");
+        EXPECT_EQ(std::string(frame->removed[i].node), "我的资讯");
+        EXPECT_EQ(std::string(frame->removed[i].item), "空的");
     }
     SetInfoTreeBarFinder(nullptr);
     // A stored list's path outside the favourites folders is never opened.

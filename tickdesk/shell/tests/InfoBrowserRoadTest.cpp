@@ -2,16 +2,21 @@
 // commentary favourites in the pop-up, through the shell's dialogue windows.
 #include <gtest/gtest.h>
 #include "PageTestApp.h"
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
+#include "platform/bars/ToolBar.h"
 #include "shared/market/InfoIndexRecord.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketFixture.h"
 #include "tickdesk/frame/DialogueWindows.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/info/DlgInfoSearch.h"
 #include "tickdesk/info/DlgZqInfoDataBrowse.h"
+#include "tickdesk/info/InfoBrowserTools.h"
+#include "tickdesk/tools/ToolMessageBox.h"
 #include "tickdesk/info/ViewInfo.h"
 #include "formula/engine/DragStockInfo.h"
 #include "tickdesk/pageviews/PageKeyCommands.h"
@@ -245,6 +250,75 @@ TEST_F(InfoBrowserRoad, ModeOneHandsTheListToTheActiveInformationView)
     EXPECT_EQ(view->GetListBrowser()->GetTemplateId(), kInfoBrowsePageTemplate);
     EXPECT_EQ(view->GetListBrowser()->GetList().GetItemCount(), 1);
     frame->DestroyWindow();
+}
+
+std::vector<std::string> g_said;
+int Say(HWND, LPCSTR text, LPCSTR, UINT)
+{
+    g_said.push_back(text);
+    return IDOK;
+}
+
+// 资讯检索(&F)... (28509) opens a new search dialog over the page frame each time; the
+// browser's 加入收藏夹 writes 最近收藏.fav, which 资讯收藏夹(&S)... (28510) then lists.
+TEST_F(InfoBrowserRoad, SearchAndFavouritesOpenFromTheMenuAndTheBrowser)
+{
+    InstallInfoShellServices();
+    ConnectDialogueWindows(true);
+    const ToolMessageBoxFn previous = SetToolMessageBox(&Say);
+    auto* main = static_cast<CMainFrame*>(app->m_pMainWnd);
+    auto* frame = new CZqChildFrame;
+    ASSERT_TRUE(frame->Create(NULL, "page", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), main));
+    auto* page = new CViewCutPage;
+    page->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), frame, 0xE900, nullptr);
+    frame->SetMainCutPage(page, FALSE);
+    main->MDIActivate(frame);
+
+    std::vector<HWND> searches;
+    for (int i = 0; i < 2; ++i) {
+        main->SendMessage(WM_COMMAND, 28509, 0);
+        HWND found = NULL;
+        while ((found = ::FindWindowExA(NULL, found, "#32770", "资讯检索")) != NULL)
+            if (std::find(searches.begin(), searches.end(), found) == searches.end())
+                break;
+        ASSERT_NE(found, HWND(NULL)) << "a new dialog each time";
+        EXPECT_TRUE(::IsWindowVisible(found));
+        searches.push_back(found);
+    }
+    for (HWND search : searches) {
+        ::SendMessageA(search, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_FALSE(::IsWindow(search)) << "an idle dialog closes on 取消";
+    }
+
+    InfoIndexRecord item{};
+    std::strcpy(item.title, "演示公告");
+    item.date = 20261216;
+    item.number = 93000;
+    InfoDayGroup group;
+    group.items.Add(&item);
+    CPtrArray groups;
+    groups.Add(&group);
+    auto* browser = static_cast<CDlgZqInfoDataBrowse*>(ShowInfoDataBrowse(
+        main, "%s特色资讯路径", nullptr, nullptr, &groups, nullptr, "资讯", "巨潮资讯", "", "", FavoriteList{}, 0, 0));
+    ASSERT_NE(browser, nullptr);
+    ASSERT_NE(browser->GetToolBar(), nullptr);
+    // The tool bar's button, as a click on it sends it.
+    ::SendMessageA(browser->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kInfoAddFavorite, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(browser->GetToolBar()->GetSafeHwnd()));
+    EXPECT_EQ(g_said, std::vector<std::string>{"成功加入资讯收藏夹!"});
+    browser->DestroyWindow();
+    main->SendMessage(WM_COMMAND, 28510, 0);
+    browser = GetInfoBrowsePopup();
+    ASSERT_NE(browser, nullptr) << std::string(GetRecentFavoritesFile());
+    char title[64] = "";
+    ::GetWindowTextA(browser->GetSafeHwnd(), title, sizeof(title));
+    EXPECT_STREQ(title, "最近收藏");
+    ASSERT_EQ(browser->GetList().GetItemCount(), 1);
+    EXPECT_EQ(std::string(browser->GetList().GetItemText(0, 0)), "2026年12月16日09:30:00   演示公告");
+    browser->DestroyWindow();
+    frame->DestroyWindow();
+    SetToolMessageBox(previous);
+    ConnectDialogueWindows(false);
 }
 
 }  // namespace
