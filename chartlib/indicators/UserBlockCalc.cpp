@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr int kDailyPeriod = 6;
+
 // Line 1's value at the last bar, or 0.
 double ItemLastValue(CalcItem& item, const StockEntry* stock) {
     item.SetStockKey(stock->key);
@@ -89,6 +91,9 @@ DWORD WINAPI UserBlockCalc(LPVOID) {
     try {
         calc.allBars = request != nullptr && (request->flags & kCalcAllBars) ? 1 : 0;
         if (request != nullptr) BuildCalcGroups(*request, false, false, true);
+        // The items' last values are those of the day bars.
+        for (INT_PTR g = 0; g < calc.groups.GetSize(); ++g)
+            for (auto& item : static_cast<CalcGroup*>(calc.groups.GetAt(g))->items) item->SetPeriod(kDailyPeriod);
         EnsureCalcDataSources();
         ElementPoolScope pool;
         ThreadDataSourceScope own(GetCalcDataSource());
