@@ -14,6 +14,7 @@
 #include "formula/engine/ElementPool.h"
 #include "formula/engine/FormulaDataSources.h"
 #include "formula/engine/FormulaMarkers.h"
+#include "formula/engine/IndicatorLine.h"
 #include "formula/engine/StockEvaluationLock.h"
 #include "shared/market/StockEntry.h"
 
@@ -38,6 +39,13 @@ double ItemLastValue(CalcItem& item, const StockEntry* stock) {
     LoadStockIntoSource(item, stock, record, item.bars.data(), count);
     if (EvaluateCalcItem(texts.name, texts.kind, texts.text1, texts.text2, texts.text3, &item, 0, count, 0) < 0)
         return 0;
+    // An item that names no line stands for its formula's first line (MA: MA5).
+    if (texts.text1.IsEmpty()) {
+        const IndicatorLine* first = item.GetLine(0);
+        if (first == nullptr || first->elements == nullptr || first->count <= 0) return 0;
+        const double v = first->elements[first->count - 1].value;
+        return !IsInvalidValue(v) ? v : 0;
+    }
     const double v = item.line[0].At(count - 1);
     return item.line[0].Exists() && !IsInvalidValue(v) ? v : 0;
 }

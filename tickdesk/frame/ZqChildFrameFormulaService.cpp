@@ -105,6 +105,22 @@ void FillItemCondition(UnionCondition& condition, const BlockGroup& group)
 
 CString BlockFolder() { return GetFolderPath(kFolderBlock); }
 
+// The names of both block files, each once: the start merges the user's file into block.def.
+void ReadBlockDefinitionNames(const char* section, CStringArray& names)
+{
+    const CString folder = BlockFolder();
+    CStringArray read;
+    CPublicData::ReadIniSectionNames(section, read, folder + "UsrDefblock.def", folder + "block.def");
+    names.RemoveAll();
+    for (INT_PTR i = 0; i < read.GetSize(); ++i) {
+        bool seen = false;
+        for (INT_PTR j = 0; j < names.GetSize() && !seen; ++j)
+            seen = names[j].CompareNoCase(read[i]) == 0;
+        if (!seen)
+            names.Add(read[i]);
+    }
+}
+
 // The range of a request collected into the range array; its size.
 INT_PTR CollectRange(const void* range)
 {
@@ -291,7 +307,6 @@ LRESULT CZqChildFrame::BuildBlockGroups(int nGroup)
 {
     FormulaServiceState& state = GetFormulaServiceState();
     CPublicData* data = GetPublicData();
-    const CString folder = BlockFolder();
     if (nGroup == 0) {
         state.tree.FreeAll();
         auto all = std::make_unique<BlockGroup>();
@@ -302,7 +317,7 @@ LRESULT CZqChildFrame::BuildBlockGroups(int nGroup)
             AddFileBlock(*all, names[i]);
         state.tree.groups.push_back(all.release());
         CStringArray sections;
-        CPublicData::ReadIniSectionNames(nullptr, sections, folder + "UsrDefblock.def", folder + "block.def");
+        ReadBlockDefinitionNames(nullptr, sections);
         for (INT_PTR i = 0; i < sections.GetSize(); ++i) {
             auto group = std::make_unique<BlockGroup>();
             group->name = sections[i];
@@ -317,7 +332,7 @@ LRESULT CZqChildFrame::BuildBlockGroups(int nGroup)
     // A category asked for again is built afresh, not doubled.
     group->Clear();
     CStringArray keys;
-    CPublicData::ReadIniSectionNames(group->name, keys, folder + "UsrDefblock.def", folder + "block.def");
+    ReadBlockDefinitionNames(group->name, keys);
     for (INT_PTR i = 0; i < keys.GetSize(); ++i)
         AddFileBlock(*group, keys[i]);
     SendToWindow(LiveWindow(state.treeReceiver), 2, nGroup);
@@ -378,9 +393,8 @@ LRESULT CZqChildFrame::RunBlockStatistics(int nGroup)
     CalcState& calc = GetCalcState();
     calc.range.RemoveAll();
     calc.range.Append(group->stocks);
-    calc.request = &request;
-    calc.window = m_hWnd;
-    return StartFormulaCalc();
+    // The items are found by name in the program's maps.
+    return StartCalcFor(&request, m_hWnd);
 }
 
 LRESULT CZqChildFrame::PrepareLiveScreening(const CPtrArray* pLists)
