@@ -12,6 +12,7 @@
 #include "formulaui/manager/FormulaTreeFile.h"
 #include "formulaui/manager/ManagerImages.h"
 #include "platform/classlib/ImageList.h"
+#include "platform/classlib/InProcessMessage.h"
 
 namespace {
 
@@ -167,8 +168,12 @@ CValue* CDlgFormulaImport::ConvertOldEntry(CExpressionMap* map, uint16_t flags, 
 
 LRESULT CDlgFormulaImport::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == kTreePick)
+    if (message == kTreePick) {
+        // The pick carries a record's address: only the tree of this process sends it.
+        if (!AfxCameFromThisProcess(m_hWnd, message, wParam, lParam))
+            return 0;
         return OnItemChosen(reinterpret_cast<const FormulaTreeItem*>(lParam));
+    }
     return CVelBaseDialog::WindowProc(message, wParam, lParam);
 }
 

@@ -19,6 +19,7 @@
 #include "formulaui/screening/BlockCodeMap.h"
 #include "formulaui/screening/DlgBlockAnalysis.h"
 #include "formulaui/screening/DlgBlockAnalysisChart.h"
+#include "formulaui/screening/DlgBlockAnalysisItem.h"
 #include "formulaui/screening/ScreeningTools.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockEntry.h"
@@ -432,6 +433,29 @@ TEST_F(BlockAnalysisDialog, TheExportIsWrittenAsideAndAFailureSaysSo) {
     MessageBoxAnswer answer(IDOK);
     EXPECT_FALSE(analysis_->SaveResult((std::string(GetFolderPath(kFolderSetting).GetString()) + "no such folder\\x.Bak").c_str()));
     EXPECT_EQ(MessageBoxAnswer::Texts().size(), 1u) << "a failed save shows a message";
+}
+
+TEST_F(BlockAnalysisDialog, TheItemDialogWantsANameAndAFormula) {
+    CDlgBlockAnalysisItem item(analysis_, manager_, 1, 0, "", "MA", "修改均项目");
+    ASSERT_TRUE(item.Create(CDlgBlockAnalysisItem::kTemplate, analysis_));
+    const HWND window = item.m_hWnd;
+    char caption[64] = {};
+    ::GetWindowTextA(window, caption, sizeof caption);
+    EXPECT_EQ(std::string(caption), "修改均项目");
+    EXPECT_EQ(::SendDlgItemMessageA(window, CDlgBlockAnalysisItem::kFormat, CB_GETCOUNT, 0, 0), 4);
+    EXPECT_EQ(::SendDlgItemMessageA(window, CDlgBlockAnalysisItem::kFormat, CB_GETCURSEL, 0, 0), 1) << "123.45";
+    EXPECT_EQ(::SendDlgItemMessageA(window, CDlgBlockAnalysisItem::kMethod, CB_GETCOUNT, 0, 0), 3);
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(window, IDOK)));
+    ::SetDlgItemTextA(window, CDlgBlockAnalysisItem::kName, "均");
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(window, IDOK))) << "a name and a formula";
+    ::SetDlgItemTextA(window, CDlgBlockAnalysisItem::kName, "  ");
+    {
+        MessageBoxAnswer answer(IDOK);
+        item.OnOK();
+        EXPECT_EQ(MessageBoxAnswer::Texts(), (std::vector<std::string>{"名称不能为空"}));
+    }
+    EXPECT_TRUE(::IsWindow(window)) << "the dialog stays";
+    item.DestroyWindow();
 }
 
 // The chart over a category whose block has 10 stocks in one class and 5 in another.
