@@ -550,8 +550,13 @@ screening_road
 # stocks' last MA5 (build/run/screenshot-block-analysis.png); 关闭 closes it.
 block_analysis_road() {
   local dialog="板块分析 "
+  local tries=0
   keys frame command 30018
-  after_window_shown "$dialog" || return 0
+  while ! shotkeys window "$dialog" shown; do
+    tries=$((tries + 1))
+    [ $tries -lt 40 ] || { echo "run.sh: no window \"$dialog\"" >&2; failed=1; return 0; }
+    sleep 0.5
+  done
   after_window "$dialog" "the block results" keys window "$dialog" command 7036
   shot_window "$dialog" screenshot-block-analysis.png || true
   keys window "$dialog" command 7057
