@@ -549,7 +549,8 @@ screening_road
 # demo's Setting\blockanalyse.def (MA5均值, 算术平均); 开始分析 fills each block's mean of its
 # stocks' last MA5 (build/run/screenshot-block-analysis.png); 关闭 closes it.
 block_analysis_road() {
-  local dialog="板块分析 "
+  # The caption ends in a blank, which the command line of shotkeys may lose.
+  local dialog="板块分析*"
   local tries=0
   keys frame command 30018
   while ! shotkeys window "$dialog" shown; do
@@ -558,6 +559,9 @@ block_analysis_road() {
     sleep 0.5
   done
   after_window "$dialog" "the block results" keys window "$dialog" command 7036
+  # The progress window of the run gave the activation back to the main window: the request
+  # again shows the one window in front.
+  keys frame command 30018
   shot_window "$dialog" screenshot-block-analysis.png || true
   keys window "$dialog" command 7057
 }

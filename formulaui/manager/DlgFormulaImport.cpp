@@ -117,6 +117,8 @@ BOOL CDlgFormulaImport::OnInitDialog()
             m_prompt = kExportPrompt;
             ::SetDlgItemTextA(m_hWnd, kPrompt, m_prompt);
         }
+        // The formulas in view at once, below their roots and groups.
+        m_tree.ExpandBranch(NULL, TVE_EXPAND);
     } catch (...) {
         OnOK();
         return TRUE;

@@ -72,6 +72,7 @@ TEST_F(BlockAnalysisRoad, TheDemosBlocksGetTheMeanOfTheirStocksLastMa5) {
         ::EnumThreadWindows(::GetCurrentThreadId(), &FindAnalysis, reinterpret_cast<LPARAM>(&dialog));
         return dialog != NULL;
     })) << "板块分析 opened";
+    EXPECT_EQ(::GetWindow(dialog, GW_OWNER), app->m_pMainWnd->m_hWnd) << "over the main window";
     const HWND tab = ::GetDlgItem(dialog, kTab);
     std::vector<std::string> tabs;
     for (int i = 0; i < static_cast<int>(::SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0)); ++i) tabs.push_back(TabText(tab, i));
@@ -90,6 +91,8 @@ TEST_F(BlockAnalysisRoad, TheDemosBlocksGetTheMeanOfTheirStocksLastMa5) {
     ASSERT_TRUE(demo_road::PumpUntil([&] {
         return !Cell(list, 0, 2).empty() && ::IsWindowEnabled(::GetDlgItem(dialog, kStart));
     })) << "the results came back";
+    EXPECT_EQ(::GetWindow(dialog, GW_OWNER), app->m_pMainWnd->m_hWnd);
+    EXPECT_TRUE(::IsWindowVisible(dialog));
 
     const DemoMarket demo(DemoWindowMarketOptions());
     std::map<std::string, const DemoSecurity*> byKey;
