@@ -59,6 +59,21 @@ CExpression* ExistingFormula(const CExpression* formula)
     return static_cast<CValue*>(entry)->GetExpression();
 }
 
+CString FullName(const CExpression* formula);
+
+}  // namespace
+
+void CDlgFormulaImport::ShowTickBoxes(HTREEITEM first)
+{
+    for (HTREEITEM item = first; item != NULL; item = m_tree.GetNextSiblingItem(item)) {
+        if ((m_tree.GetItemState(item, TVIS_STATEIMAGEMASK) & TVIS_STATEIMAGEMASK) == 0)
+            m_tree.SetCheck(item, CFormulaTree::CheckNone);
+        ShowTickBoxes(m_tree.GetChildItem(item));
+    }
+}
+
+namespace {
+
 CString FullName(const CExpression* formula)
 {
     const CString description = formula->GetDescription();
@@ -117,7 +132,8 @@ BOOL CDlgFormulaImport::OnInitDialog()
             m_prompt = kExportPrompt;
             ::SetDlgItemTextA(m_hWnd, kPrompt, m_prompt);
         }
-        // The formulas in view at once, below their roots and groups.
+        // Every item with its tick box, the formulas in view at once below their roots and groups.
+        ShowTickBoxes(m_tree.GetRootItem());
         m_tree.ExpandBranch(NULL, TVE_EXPAND);
     } catch (...) {
         OnOK();

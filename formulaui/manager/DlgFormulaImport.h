@@ -72,6 +72,7 @@ protected:
 
 private:
     void ShowFormula(const CExpression* formula);
+    void ShowTickBoxes(HTREEITEM first);
     void FreeMap();
 
     CDlgFormulaMan* m_manager;

@@ -259,10 +259,11 @@ TEST_F(FormulaImport, AnImportBringsTheFormulasBackAndShowsTheSameNamesContent) 
     Forget("IMPA");
     Formula("IMPC")->SetNotes("现有说明");
     std::string notice, ownNotes, existingNotes, releasedNotes;
-    bool shown = false, lockedWhileShown = false;
+    bool shown = false, lockedWhileShown = false, boxed = false;
     g_steps.push_back({"引入公式", [&](HWND dialog) {
                            CDlgFormulaImport* import = ImportDialog(dialog);
                            CFormulaTree& tree = import->Tree();
+                           boxed = (tree.GetItemState(FindByName(tree, tree.GetRootItem(), "IMPA"), TVIS_STATEIMAGEMASK) >> 12) == 1;
                            tree.SelectItem(FindByName(tree, tree.GetRootItem(), "IMPC"));
                            notice = ItemText(dialog, CDlgFormulaImport::kPrompt);
                            shown = ::IsWindowVisible(::GetDlgItem(dialog, CDlgFormulaImport::kSameNameContent)) != FALSE;
@@ -281,6 +282,7 @@ TEST_F(FormulaImport, AnImportBringsTheFormulasBackAndShowsTheSameNamesContent) 
     g_quickList.clear();
     Click(kManagerImport);
     EXPECT_EQ(g_stepsRun, 1);
+    EXPECT_TRUE(boxed) << "every item with an empty tick box";
     EXPECT_EQ(notice, "系统存在同名公式,再次点击名称可以更名。");
     EXPECT_TRUE(shown) << "同名公式内容";
     EXPECT_EQ(ownNotes, "导出说明C");
