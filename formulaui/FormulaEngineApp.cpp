@@ -2,6 +2,7 @@
 #include "formulaui/manager/ControlColors.h"
 #include "formulaui/manager/DlgFormulaEdit.h"
 #include "formulaui/manager/DlgFormulaFind.h"
+#include "formulaui/manager/DlgFormulaImport.h"
 #include "formulaui/manager/DlgIndicatorNote.h"
 #include "formulaui/manager/LibraryFiles.h"
 #include "formulaui/FormulaManagerAccess.h"
@@ -22,6 +23,7 @@ BOOL FormulaEngineApp::InitInstance() {
     InstallIndicatorNoteMaker();
     InstallFormulaEditMaker();
     InstallFormulaFindMaker();
+    InstallFormulaImportTool();
     return CWinApp::InitInstance();
 }
 

@@ -20,7 +20,8 @@
 # build/run/screenshot-service-grade.png; and at the end the formula manager for
 # screenshot-formula-manager.png, its trees' menu over KDJ (screenshot-formula-menu.png) and KDJ
 # deleted into 回收站 (screenshot-formula-bin.png), the editor of 新建 with a compile error
-# (screenshot-formula-editor.png), then 交易优选 with its first trading system
+# (screenshot-formula-editor.png), 引入 of a formula file into its import dialog
+# (screenshot-formula-import.png), then 交易优选 with its first trading system
 # tested (screenshot-exch-optimize.png) and 系统测试... walked to ⑤ with 600000 and 000002
 # (screenshot-backtest-wizard.png) and run into 评测结果 (screenshot-backtest-result.png), before it the indicator combinations page of
 # 定义画面... for screenshot-indicator-combinations.png, and 加入到板块... making 我的板块 for
@@ -28,7 +29,7 @@
 # the report after the chart page the display fields dialog for screenshot-fields.png and the
 # report with 振幅 added for screenshot-fields-report.png; at the end 综合选股 with 均线多头 chosen
 # (screenshot-screening.png) and the report of block 条件选股 after its run
-# (screenshot-screening-result.png). Each
+# (screenshot-screening-result.png); 板块分析 with its results (screenshot-block-analysis.png). Each
 # shot waits for the screen to paint (at most ZQ_SHOT_TIMEOUT seconds, 60); one that never
 # paints is an error, and the run exits 1. Page
 # files an earlier run saved in SelfDir are moved to build/run/SelfDir.last first, so the road
@@ -561,6 +562,27 @@ screening_road() {
   fi
 }
 screening_road
+# 板块分析 (30018 to the active page frame): the demo's categories as tabs and the item of the
+# demo's Setting\blockanalyse.def (MA5均值, 算术平均); 开始分析 fills each block's mean of its
+# stocks' last MA5 (build/run/screenshot-block-analysis.png); 关闭 closes it.
+block_analysis_road() {
+  # The caption ends in a blank, which the command line of shotkeys may lose.
+  local dialog="板块分析*"
+  local tries=0
+  keys frame command 30018
+  while ! shotkeys window "$dialog" shown; do
+    tries=$((tries + 1))
+    [ $tries -lt 40 ] || { echo "run.sh: no window \"$dialog\"" >&2; failed=1; return 0; }
+    sleep 0.5
+  done
+  after_window "$dialog" "the block results" keys window "$dialog" command 7036
+  # The progress window of the run gave the activation back to the main window: the request
+  # again shows the one window in front.
+  keys frame command 30018
+  shot_window "$dialog" screenshot-block-analysis.png || true
+  keys window "$dialog" command 7057
+}
+block_analysis_road
 # 工具 -> 未来预测 on a fresh day K-line of the road's code (typed on the report, Enter, F5; 30281
 # to the active page frame): "未来预测：" over its day bars;
 # 下一天 twice steps past today (the demo's last bar is yesterday's, and the quotes the server
@@ -964,6 +986,23 @@ keys window 技术指标-新建 settext 1026 "M1:MA(C,;"
 after_window "技术指标-新建" "the compile errors" keys window 技术指标-新建 command 1006
 shot_window "技术指标-新建" screenshot-formula-editor.png || true
 keys window 技术指标-新建 command 2
+# 引入 (1083) of 公式管理: the file dialog "引入公式" takes the program's own Setting\技术指标.exp
+# (an export file's format) and the import dialog "引入公式" lists its formulas with their tick
+# boxes (build/run/screenshot-formula-import.png); 取消 leaves the manager as it was.
+formula_import_shot() {
+  local file
+  file="Z:$(printf '%s' "$build/bin/Setting/技术指标.exp" | tr '/' '\\')"
+  keys window 公式管理 command 1083
+  after_window_shown 引入公式 || return 0
+  keys window 引入公式 settext 1148 "$file"
+  keys window 引入公式 command 1
+  # The file dialog goes and the import dialog of the same caption comes.
+  sleep 2
+  after_window_shown 引入公式 || return 0
+  shot_window 引入公式 screenshot-formula-import.png || true
+  keys window 引入公式 command 2
+}
+formula_import_shot
 # 分析 → 交易系统优选 (command 30083 to the active page frame): "交易优选" lists the demo's
 # trading systems; 缺省测试策略 takes the page's security, the first row is checked and 开始
 # tests it until "完成优选!" shows (build/run/screenshot-exch-optimize.png); 退出 closes it.

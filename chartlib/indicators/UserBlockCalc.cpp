@@ -14,10 +14,13 @@
 #include "formula/engine/ElementPool.h"
 #include "formula/engine/FormulaDataSources.h"
 #include "formula/engine/FormulaMarkers.h"
+#include "formula/engine/IndicatorLine.h"
 #include "formula/engine/StockEvaluationLock.h"
 #include "shared/market/StockEntry.h"
 
 namespace {
+
+constexpr int kDailyPeriod = 6;
 
 // Line 1's value at the last bar, or 0.
 double ItemLastValue(CalcItem& item, const StockEntry* stock) {
@@ -36,6 +39,13 @@ double ItemLastValue(CalcItem& item, const StockEntry* stock) {
     LoadStockIntoSource(item, stock, record, item.bars.data(), count);
     if (EvaluateCalcItem(texts.name, texts.kind, texts.text1, texts.text2, texts.text3, &item, 0, count, 0) < 0)
         return 0;
+    // An item that names no line stands for its formula's first line (MA: MA5).
+    if (texts.text1.IsEmpty()) {
+        const IndicatorLine* first = item.GetLine(0);
+        if (first == nullptr || first->elements == nullptr || first->count <= 0) return 0;
+        const double v = first->elements[first->count - 1].value;
+        return !IsInvalidValue(v) ? v : 0;
+    }
     const double v = item.line[0].At(count - 1);
     return item.line[0].Exists() && !IsInvalidValue(v) ? v : 0;
 }
@@ -89,6 +99,9 @@ DWORD WINAPI UserBlockCalc(LPVOID) {
     try {
         calc.allBars = request != nullptr && (request->flags & kCalcAllBars) ? 1 : 0;
         if (request != nullptr) BuildCalcGroups(*request, false, false, true);
+        // The items' last values are those of the day bars.
+        for (INT_PTR g = 0; g < calc.groups.GetSize(); ++g)
+            for (auto& item : static_cast<CalcGroup*>(calc.groups.GetAt(g))->items) item->SetPeriod(kDailyPeriod);
         EnsureCalcDataSources();
         ElementPoolScope pool;
         ThreadDataSourceScope own(GetCalcDataSource());

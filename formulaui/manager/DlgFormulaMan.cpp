@@ -299,9 +299,6 @@ BOOL CDlgFormulaMan::OnCommand(WPARAM wParam, LPARAM lParam) {
         case kManagerDelete:
             if (CFormulaTree* tree = GetTreeAt()) tree->SendMessage(WM_COMMAND, 0x800C, 0);
             return TRUE;
-        case kManagerTempImport:
-            m_wFlags |= 0x8000;
-            return TRUE;
         default: break;
         }
     }

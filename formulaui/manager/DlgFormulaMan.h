@@ -4,6 +4,8 @@
 // answers the exported requests. It is hidden rather than destroyed when the user closes it.
 #pragma once
 #include <windows.h>
+#include <cstdint>
+#include <vector>
 #include "shared/skin/VelBaseDialog.h"
 #include "platform/classlib/MapPtrToPtr.h"
 #include "platform/classlib/PtrArray.h"
@@ -124,6 +126,16 @@ public:
     void OnNotes();
     void OnParams();
     void OnFind();
+    // 输出, 引入 and 临时引入 (Formula import and export), and request 0x910's import of a named
+    // file without a dialog (its 16-bit flags as the import's flag word); 1 when imported.
+    void OnExport();
+    void OnImport();
+    void OnTempImport();
+    int ImportFormulaFile(const char* fileName, uint16_t flags);
+    // What an import file's bytes hold: 2 the archive, 1 the older layout (its dialog run), 0
+    // no formula file.
+    int ImportOldFormat(const std::vector<uint8_t>& bytes);
+    WORD GetImportFlags() const { return m_wFlags; }
     // The formula of the current tree's selected item; null for a group or nothing.
     CExpression* GetSelectedFormula() const;
 

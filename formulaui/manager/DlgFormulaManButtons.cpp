@@ -194,6 +194,9 @@ bool CDlgFormulaMan::RunDialogButton(UINT id) {
     case kManagerNotes: OnNotes(); return true;
     case kManagerParams: OnParams(); return true;
     case kManagerFind: OnFind(); return true;
+    case kManagerExport: OnExport(); return true;
+    case kManagerImport: OnImport(); return true;
+    case kManagerTempImport: OnTempImport(); return true;
     default: return false;
     }
 }

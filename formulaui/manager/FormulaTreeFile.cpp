@@ -32,7 +32,7 @@ bool IsFormulaExportFileName(const char* name) {
     return false;
 }
 
-std::vector<uint8_t> WriteFormulaArchive(const char* tag, const std::vector<FormulaTreeNode>& nodes) {
+std::vector<uint8_t> WriteFormulaArchive(const char* tag, const std::vector<FormulaTreeNode>& nodes, bool forExport) {
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
@@ -40,7 +40,12 @@ std::vector<uint8_t> WriteFormulaArchive(const char* tag, const std::vector<Form
         header.m_reserved = static_cast<int32_t>(nodes.size());  // the item count
         header.m_tag = tag != nullptr ? tag : "";
         header.Serialize(ar);
-        for (const FormulaTreeNode& node : nodes) const_cast<FormulaTreeNode&>(node).Serialize(ar);
+        for (const FormulaTreeNode& node : nodes) {
+            if (forExport)
+                const_cast<FormulaTreeNode&>(node).SerializeForExport(ar);
+            else
+                const_cast<FormulaTreeNode&>(node).Serialize(ar);
+        }
         ar.Close();
     }
     const BYTE* data = file.GetBuffer();
@@ -126,6 +131,31 @@ int SaveFormulaTreeFile(const char* path, const char* tag, const std::vector<For
     if (std::unique_ptr<CompressedFileHeader> container = CompressToContainer(bytes.data(), bytes.size()))
         bytes = ContainerBytes(*container);
     return WriteFileAside(path, bytes.data(), bytes.size()) ? 1 : 0;
+}
+
+namespace {
+
+int WriteArchiveFile(const char* path, const std::vector<uint8_t>& archive) {
+    std::vector<uint8_t> bytes = archive;
+    if (std::unique_ptr<CompressedFileHeader> container = CompressToContainer(bytes.data(), bytes.size()))
+        bytes = ContainerBytes(*container);
+    return WriteFileAside(path, bytes.data(), bytes.size()) ? 1 : 0;
+}
+
+}  // namespace
+
+int SaveFormulaExportFile(const char* path, const char* tag, const std::vector<FormulaTreeNode>& nodes) {
+    if (path == nullptr || *path == '\0') return 0;
+    std::vector<uint8_t> archive;
+    try {
+        archive = WriteFormulaArchive(tag, nodes, true);
+    } catch (CException* e) {
+        e->Delete();
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return WriteArchiveFile(path, archive);
 }
 
 int LoadFormulaTreeFile(const char* path, FormulaNodeList& nodes, uint32_t flags, CString* tag) {

@@ -24,7 +24,8 @@ bool IsFormulaExportFileName(const char* name);
 inline constexpr uint32_t kLoadFormulasTemporary = 0x8000;
 
 // The archive: header (count of nodes, version 100001001, tag) and the nodes.
-std::vector<uint8_t> WriteFormulaArchive(const char* tag, const std::vector<FormulaTreeNode>& nodes);
+std::vector<uint8_t> WriteFormulaArchive(const char* tag, const std::vector<FormulaTreeNode>& nodes,
+                                         bool forExport = false);
 // 1 when the header's version is current and every node it counts was read; 0 otherwise, with the
 // nodes read before the damage left in the list. The tag is not compared.
 int ReadFormulaArchive(const uint8_t* bytes, size_t length, FormulaNodeList& nodes, uint32_t flags = 0,
@@ -36,6 +37,9 @@ bool ArchiveOfTreeFile(const uint8_t* bytes, size_t length, std::vector<uint8_t>
 // Writes the nodes as a tree or export file: beside the target, moved over it only when every
 // byte is written. 1 when written; 0 for no nodes, or any failure, the old file unchanged.
 int SaveFormulaTreeFile(const char* path, const char* tag, const std::vector<FormulaTreeNode>& nodes);
+// An export file of the nodes (formulas without their passwords); written even without nodes,
+// so that the file's header counts 0. 1 when written, 0 with the old file unchanged.
+int SaveFormulaExportFile(const char* path, const char* tag, const std::vector<FormulaTreeNode>& nodes);
 // Reads a tree or export file (opened read-only). 1 when read whole; 0 when it cannot be read,
 // is damaged or of another version, the nodes read before the damage kept in the list.
 int LoadFormulaTreeFile(const char* path, FormulaNodeList& nodes, uint32_t flags = 0, CString* tag = nullptr);

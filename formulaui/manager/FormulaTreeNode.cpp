@@ -1,6 +1,30 @@
 #include "formulaui/manager/FormulaTreeNode.h"
 #include "formula/engine/ExpValue.h"
+#include "formula/engine/Expression.h"
 #include "platform/classlib/Archive.h"
+
+void FormulaTreeNode::SerializeForExport(CArchive& ar) {
+    auto* value = dynamic_cast<CExpValue*>(holder);
+    CExpression* formula = value != nullptr && !value->IsCondition() ? value->GetFormula() : nullptr;
+    if (formula == nullptr) {
+        Serialize(ar);
+        return;
+    }
+    // The holder's kind byte as it writes it; the formula's own form without the password.
+    if (formula->TestFlags(kFormulaNotStored)) {
+        ar << static_cast<BYTE>(kArchiveNothing);
+    } else {
+        ar << static_cast<BYTE>(kArchiveFormula);
+        formula->SerializeForExport(ar);
+    }
+    WriteFields(ar);
+}
+
+void FormulaTreeNode::WriteFields(CArchive& ar) {
+    ar << static_cast<BYTE>(type);
+    ar.WriteCString(text);
+    ar << static_cast<BYTE>(kind) << static_cast<LONG>(image) << static_cast<LONG>(selectedImage);
+}
 
 void FormulaTreeNode::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
@@ -9,9 +33,7 @@ void FormulaTreeNode::Serialize(CArchive& ar) {
             holder->Serialize(ar);
         else
             ar << static_cast<BYTE>(kArchiveNothing);
-        ar << static_cast<BYTE>(type);
-        ar.WriteCString(text);
-        ar << static_cast<BYTE>(kind) << static_cast<LONG>(image) << static_cast<LONG>(selectedImage);
+        WriteFields(ar);
         return;
     }
     BYTE holderKind = 0;

@@ -25,4 +25,9 @@ struct FormulaTreeNode {
     // Stored form: holder kind byte (and the holder's content), type byte, text, kind byte,
     // image, selected image. Errors raise the archive's exceptions.
     void Serialize(CArchive& ar);
+    // The stored form of an export file: a formula goes without its password.
+    void SerializeForExport(CArchive& ar);
+
+private:
+    void WriteFields(CArchive& ar);
 };

@@ -9,6 +9,7 @@
 #include "formulaui/screening/DlgChooseFormula.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "formulaui/screening/DlgAlarmMan.h"
+#include "formulaui/screening/DlgBlockAnalysis.h"
 #include "formulaui/screening/DlgConditionSelStock.h"
 #include "formulaui/screening/DlgIndicatorSelStock.h"
 #include "formulaui/screening/DlgIntelligentSelStock.h"
@@ -127,7 +128,27 @@ LRESULT OpenAlarmManager(CDlgFormulaMan* manager, OpenExpressRequest* request) {
     return reinterpret_cast<LRESULT>(window);
 }
 
+// 板块分析: one modeless window; a later request shows it again.
+CDlgBlockAnalysis* g_blockAnalysis = nullptr;
+
+LRESULT OpenBlockAnalysis(CDlgFormulaMan* manager, OpenExpressRequest*) {
+    if (g_blockAnalysis == nullptr || g_blockAnalysis->GetSafeHwnd() == NULL) {
+        auto* made = new CDlgBlockAnalysis(ToolParent(manager), manager, &g_blockAnalysis);
+        g_blockAnalysis = made;
+        if (!made->Create(CDlgBlockAnalysis::kTemplate, ToolParent(manager))) {
+            g_blockAnalysis = nullptr;
+            delete made;
+            return 0;
+        }
+    }
+    g_blockAnalysis->ShowWindow(SW_SHOW);
+    ::SetForegroundWindow(g_blockAnalysis->m_hWnd);
+    return reinterpret_cast<LRESULT>(g_blockAnalysis->m_hWnd);
+}
+
 }  // namespace
+
+CDlgBlockAnalysis* GetBlockAnalysis() { return g_blockAnalysis; }
 
 CDlgAlarmMan* GetAlarmManager() { return g_alarmManager; }
 
@@ -141,4 +162,5 @@ void InstallScreeningTools() {
     RegisterFormulaToolOpener(kRequestConditionSelection, &OpenConditionSelection);
     RegisterFormulaToolOpener(kRequestAutomaticSelection, &OpenAutomaticSelection);
     RegisterFormulaToolOpener(kRequestIndicatorSortFirst, kRequestIndicatorSortLast, &OpenIndicatorSort);
+    RegisterFormulaToolOpener(kRequestBlockAnalysisFirst, kRequestBlockAnalysisLast, &OpenBlockAnalysis);
 }

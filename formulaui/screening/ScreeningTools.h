@@ -22,7 +22,14 @@ inline constexpr int kRequestIndicatorSortLast = 0xAFF;
 inline constexpr int kRequestAlarmFirst = 0xE00;
 inline constexpr int kRequestAlarmLast = 0xEFF;
 
+// 0xB00-0xBFF: 板块分析, one modeless window, shown again by later requests.
+inline constexpr int kRequestBlockAnalysisFirst = 0xB00;
+inline constexpr int kRequestBlockAnalysisLast = 0xBFF;
+
 class CDlgAlarmMan;
+class CDlgBlockAnalysis;
+// The block analysis while its window exists (null otherwise).
+CDlgBlockAnalysis* GetBlockAnalysis();
 // The alert manager once a request made it (null before and after it).
 CDlgAlarmMan* GetAlarmManager();
 

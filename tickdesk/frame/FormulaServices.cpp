@@ -8,23 +8,6 @@
 #include "shared/market/StockEntry.h"
 #include "tickdesk/reports/AnalysisFormulaDialog.h"
 
-void BlockTreeGroup::Clear()
-{
-    for (INT_PTR i = 0; i < blocks.GetSize(); ++i)
-        delete static_cast<BlockTreeBlock*>(blocks.GetAt(i));
-    blocks.RemoveAll();
-    stocks.RemoveAll();
-    totals.clear();
-    values.clear();
-}
-
-void BlockTree::FreeAll()
-{
-    for (BlockTreeGroup* group : groups)
-        delete group;
-    groups.clear();
-}
-
 FormulaServiceState& GetFormulaServiceState()
 {
     static FormulaServiceState state;

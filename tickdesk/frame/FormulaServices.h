@@ -10,36 +10,15 @@
 #include "platform/classlib/PtrArray.h"
 #include "platform/classlib/String.h"
 #include "shared/market/StockKey.h"
+#include "formula/engine/BlockGroup.h"
 #include "formula/engine/WizardKeyRecord.h"
 
 class CDlgHQAlarmList;
 class CDlgWaitProgress;
 class StockEntry;
 
-// One block of a group: its name and members (not owned).
-struct BlockTreeBlock {
-    CString name;
-    CPtrArray stocks;  // StockEntry*
-};
-
-// A group of the tree: its blocks (owned), the stocks of its statistics run (not owned) and,
-// per stock, the run's total and values (owned).
-struct BlockTreeGroup {
-    CString name;
-    CPtrArray blocks;  // BlockTreeBlock*
-    CPtrArray stocks;  // StockEntry*
-    std::vector<double> totals;
-    std::vector<std::vector<double>> values;
-    ~BlockTreeGroup() { Clear(); }
-    void Clear();
-};
-
-// The tree of code 10: the groups in order (owned).
-struct BlockTree {
-    std::vector<BlockTreeGroup*> groups;
-    ~BlockTree() { FreeAll(); }
-    void FreeAll();
-};
+// The block tree of code 10 is the formula engine's group set (BlockGroup.h).
+using BlockTree = BlockGroupSet;
 
 // Code 15: one stock's statistics result, the values and, last, the stock's total.
 struct BlockStatResult {

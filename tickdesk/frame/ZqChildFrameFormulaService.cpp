@@ -16,7 +16,11 @@
 #include "chartlib/indicators/AlertScan.h"
 #include "formula/engine/AlertHit.h"
 #include "formula/engine/AlertRecord.h"
+#include "formula/engine/BlockGroup.h"
 #include "formula/engine/CalcRequest.h"
+#include "formula/engine/UnionCondition.h"
+#include "formula/engine/UnionGroup.h"
+#include "formula/engine/UnionItem.h"
 #include "formula/engine/FormulaMainWindow.h"
 #include "formula/engine/FormulaObjectAlloc.h"
 #include "platform/classlib/InProcessMessage.h"
@@ -67,6 +71,9 @@ UINT CompileDataMessage()
     return message;
 }
 
+// The kind of the block analysis's item formulas: technical indicators.
+constexpr int32_t kItemFormulaKind = 1;
+
 HWND LiveWindow(HWND window) { return window != NULL && ::IsWindow(window) ? window : NULL; }
 HWND SlotWindow(void* slot) { return LiveWindow(static_cast<HWND>(slot)); }
 
@@ -75,15 +82,44 @@ LRESULT SendToWindow(HWND window, WPARAM wParam, LPARAM lParam)
     return window != NULL ? AfxSendInProcess(window, CompileDataMessage(), wParam, lParam) : 0;
 }
 
-BlockTreeBlock* NewBlock(const CString& name)
+void AddFileBlock(BlockGroup& group, const CString& name)
 {
-    auto block = std::make_unique<BlockTreeBlock>();
-    block->name = name;
+    BlockGroupBlock* block = group.AddBlock(name);
     GetPublicData()->ReadBlockFile(&block->stocks, name, FALSE, nullptr, nullptr, nullptr);
-    return block.release();
+}
+
+// Service 11's items: one technical indicator per item formula name of the dialog.
+void FillItemCondition(UnionCondition& condition, const BlockGroup& group)
+{
+    condition.RemoveAll();
+    auto items = std::make_unique<UnionGroup>();
+    if (group.itemFormulas != nullptr)
+        for (const CString& name : *group.itemFormulas) {
+            auto* item = new UnionItem;
+            item->m_formulaName = name;
+            item->m_formulaKind = kItemFormulaKind;
+            items->AddItem(item);
+        }
+    condition.AddGroup(items.release());
 }
 
 CString BlockFolder() { return GetFolderPath(kFolderBlock); }
+
+// The names of both block files, each once: the start merges the user's file into block.def.
+void ReadBlockDefinitionNames(const char* section, CStringArray& names)
+{
+    const CString folder = BlockFolder();
+    CStringArray read;
+    CPublicData::ReadIniSectionNames(section, read, folder + "UsrDefblock.def", folder + "block.def");
+    names.RemoveAll();
+    for (INT_PTR i = 0; i < read.GetSize(); ++i) {
+        bool seen = false;
+        for (INT_PTR j = 0; j < names.GetSize() && !seen; ++j)
+            seen = names[j].CompareNoCase(read[i]) == 0;
+        if (!seen)
+            names.Add(read[i]);
+    }
+}
 
 // The range of a request collected into the range array; its size.
 INT_PTR CollectRange(const void* range)
@@ -271,20 +307,19 @@ LRESULT CZqChildFrame::BuildBlockGroups(int nGroup)
 {
     FormulaServiceState& state = GetFormulaServiceState();
     CPublicData* data = GetPublicData();
-    const CString folder = BlockFolder();
     if (nGroup == 0) {
         state.tree.FreeAll();
-        auto all = std::make_unique<BlockTreeGroup>();
+        auto all = std::make_unique<BlockGroup>();
         all->name = "所有板块";
         CStringArray names;
         data->GetBlockNames(kBlockKindFiles, &names, nullptr, nullptr);
         for (INT_PTR i = 0; i < names.GetSize(); ++i)
-            all->blocks.Add(NewBlock(names[i]));
+            AddFileBlock(*all, names[i]);
         state.tree.groups.push_back(all.release());
         CStringArray sections;
-        CPublicData::ReadIniSectionNames(nullptr, sections, folder + "UsrDefblock.def", folder + "block.def");
+        ReadBlockDefinitionNames(nullptr, sections);
         for (INT_PTR i = 0; i < sections.GetSize(); ++i) {
-            auto group = std::make_unique<BlockTreeGroup>();
+            auto group = std::make_unique<BlockGroup>();
             group->name = sections[i];
             state.tree.groups.push_back(group.release());
         }
@@ -293,11 +328,13 @@ LRESULT CZqChildFrame::BuildBlockGroups(int nGroup)
     }
     if (nGroup < 0 || static_cast<size_t>(nGroup) >= state.tree.groups.size())
         return 0;
-    BlockTreeGroup* group = state.tree.groups[static_cast<size_t>(nGroup)];
+    BlockGroup* group = state.tree.groups[static_cast<size_t>(nGroup)];
+    // A category asked for again is built afresh, not doubled.
+    group->Clear();
     CStringArray keys;
-    CPublicData::ReadIniSectionNames(group->name, keys, folder + "UsrDefblock.def", folder + "block.def");
+    ReadBlockDefinitionNames(group->name, keys);
     for (INT_PTR i = 0; i < keys.GetSize(); ++i)
-        group->blocks.Add(NewBlock(keys[i]));
+        AddFileBlock(*group, keys[i]);
     SendToWindow(LiveWindow(state.treeReceiver), 2, nGroup);
     return 1;
 }
@@ -308,15 +345,19 @@ LRESULT CZqChildFrame::AddBlockStatResult(const BlockStatResult* pResult)
     const int index = state.currentGroup;
     if (pResult == nullptr || index < 0 || static_cast<size_t>(index) >= state.tree.groups.size())
         return 0;
-    BlockTreeGroup* group = state.tree.groups[static_cast<size_t>(index)];
+    BlockGroup* group = state.tree.groups[static_cast<size_t>(index)];
     const INT_PTR count = group->stocks.GetSize();
     if (pResult->index < 0 || pResult->index >= count) {
         SendToWindow(LiveWindow(state.treeReceiver), 1, index);
         return 0;
     }
+    // Filed at the stock's own place of the universe: the dialog reads them by that index.
+    const size_t k = static_cast<size_t>(pResult->index);
+    group->weights.resize(static_cast<size_t>(count), 0.0);
+    group->values.resize(static_cast<size_t>(count));
     if (pResult->values != nullptr && pResult->count > 0) {
-        group->values.emplace_back(pResult->values, pResult->values + (pResult->count - 1));
-        group->totals.push_back(pResult->values[pResult->count - 1]);
+        group->values[k].assign(pResult->values, pResult->values + (pResult->count - 1));
+        group->weights[k] = pResult->values[pResult->count - 1];
     }
     static const UINT message = CompileDataMessage();
     AfxSendInProcess(m_hWnd, message, 13, static_cast<LPARAM>(int64_t{pResult->index} * 100 / count));
@@ -328,31 +369,32 @@ LRESULT CZqChildFrame::RunBlockStatistics(int nGroup)
     FormulaServiceState& state = GetFormulaServiceState();
     if (nGroup < 0 || static_cast<size_t>(nGroup) >= state.tree.groups.size())
         return 0;
+    if (IsCalcActive())
+        return 0;
     OnFormulaService(14, reinterpret_cast<LPARAM>("准备..."));
     state.currentGroup = nGroup;
-    BlockTreeGroup* group = state.tree.groups[static_cast<size_t>(nGroup)];
+    BlockGroup* group = state.tree.groups[static_cast<size_t>(nGroup)];
     group->stocks.RemoveAll();
-    group->totals.clear();
-    group->values.clear();
-    for (INT_PTR b = 0; b < group->blocks.GetSize(); ++b) {
-        const auto* block = static_cast<const BlockTreeBlock*>(group->blocks.GetAt(b));
-        group->stocks.Append(block->stocks);
-    }
-    // The calculation of the block-statistics kind runs over the group's stocks.
+    group->ClearResults();
+    for (int b = 0; b < group->BlockCount(); ++b)
+        group->stocks.Append(group->Block(b)->stocks);
+    group->weights.assign(static_cast<size_t>(group->stocks.GetSize()), 0.0);
+    group->values.assign(static_cast<size_t>(group->stocks.GetSize()), {});
+    // The user-defined block calculation over the universe, one item per item formula.
     SYSTEMTIME now;
     ::GetLocalTime(&now);
     static CalcRequest request;
+    static UnionCondition items;
+    FillItemCondition(items, *group);
     request = CalcRequest{};
     request.flags = kCalcUserBlock;
+    request.combined = &items;
     request.endDate = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
     CalcState& calc = GetCalcState();
-    if (IsCalcActive())
-        return 0;
     calc.range.RemoveAll();
     calc.range.Append(group->stocks);
-    calc.request = &request;
-    calc.window = m_hWnd;
-    return StartFormulaCalc();
+    // The items are found by name in the program's maps.
+    return StartCalcFor(&request, m_hWnd);
 }
 
 LRESULT CZqChildFrame::PrepareLiveScreening(const CPtrArray* pLists)

@@ -1,4 +1,5 @@
 #include "tools/demodata/DemoBlocks.h"
+#include <windows.h>
 #include <cstring>
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/ProgramFolders.h"
@@ -46,5 +47,13 @@ int WriteDemoBlocks(const std::vector<DemoSecurity>& securities)
     if (!WriteText(folder + "block.def", blockDef) || !WriteText(folder + "UsrDefblock.def", userDef) ||
         !WriteText(folder + "UsrDefHot.def", hotDef))
         return -1;
-    return written + 3;
+    written += 3;
+    // 板块分析's first item, the last MA5 averaged over each block, unless the user has items.
+    const std::string items = std::string(GetFolderPath(kFolderSetting)) + "blockanalyse.def";
+    if (::GetFileAttributesA(items.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (!WriteText(items, kDemoBlockAnalysisItems))
+            return -1;
+        ++written;
+    }
+    return written;
 }

@@ -3,6 +3,9 @@
 // sound and text, and the live-screening requests.
 #include <atomic>
 #include <gtest/gtest.h>
+#include "formula/engine/UnionCondition.h"
+#include "formula/engine/UnionGroup.h"
+#include "formula/engine/UnionItem.h"
 #include <windows.h>
 #include <cstring>
 #include <fstream>
@@ -229,11 +232,11 @@ TEST(FormulaServices, BlockReadsAndGroups)
     std::ofstream(folder + "block.def", std::ios::trunc) << "[行业]\r\n银行=1\r\n钢铁=1\r\n[概念]\r\n军工=1\r\n";
     world.Send(22, reinterpret_cast<LPARAM>(world.library.m_hWnd));
     EXPECT_EQ(world.Send(10, 0), 1);
-    const BlockTree& tree = GetFormulaServiceState().tree;
+    const BlockGroupSet& tree = GetFormulaServiceState().tree;
     ASSERT_EQ(world.library.seen.size(), 1u);
     EXPECT_EQ(world.library.seen[0], std::make_pair(WPARAM(0), reinterpret_cast<LPARAM>(&tree)));
     std::vector<std::string> groups;
-    for (const BlockTreeGroup* group : tree.groups)
+    for (const BlockGroup* group : tree.groups)
         groups.emplace_back(group->name.GetString());
     EXPECT_EQ(groups, (std::vector<std::string>{"所有板块", "我的", "行业", "概念"}));
     CStringArray names;
@@ -241,7 +244,7 @@ TEST(FormulaServices, BlockReadsAndGroups)
     ASSERT_EQ(tree.groups[0]->blocks.GetSize(), names.GetSize());
     bool found = false;
     for (INT_PTR i = 0; i < tree.groups[0]->blocks.GetSize(); ++i) {
-        const auto* block = static_cast<const BlockTreeBlock*>(tree.groups[0]->blocks.GetAt(i));
+        const auto* block = static_cast<const BlockGroupBlock*>(tree.groups[0]->blocks.GetAt(i));
         if (block->name == "五只") {
             found = true;
             EXPECT_EQ(block->stocks.GetSize(), members);
@@ -250,7 +253,7 @@ TEST(FormulaServices, BlockReadsAndGroups)
     EXPECT_TRUE(found);
     EXPECT_EQ(world.Send(10, 2), 1);
     ASSERT_EQ(tree.groups[2]->blocks.GetSize(), 2);
-    EXPECT_EQ(static_cast<const BlockTreeBlock*>(tree.groups[2]->blocks.GetAt(1))->name, CString("钢铁"));
+    EXPECT_EQ(static_cast<const BlockGroupBlock*>(tree.groups[2]->blocks.GetAt(1))->name, CString("钢铁"));
     EXPECT_EQ(world.library.seen.back(), std::make_pair(WPARAM(2), LPARAM(2)));
 
     // A statistics result past the group's stocks ends the run and stores nothing.
@@ -261,12 +264,16 @@ TEST(FormulaServices, BlockReadsAndGroups)
     BlockStatResult beyond{static_cast<int32_t>(members) + 1, values, 3};
     EXPECT_EQ(world.Send(15, reinterpret_cast<LPARAM>(&beyond)), 0);
     EXPECT_EQ(world.library.seen.back(), std::make_pair(WPARAM(1), LPARAM(1)));
-    EXPECT_TRUE(tree.groups[1]->totals.empty());
-    BlockStatResult first{0, values, 3};
-    EXPECT_EQ(world.Send(15, reinterpret_cast<LPARAM>(&first)), 1);
-    ASSERT_EQ(tree.groups[1]->totals.size(), 1u);
-    EXPECT_EQ(tree.groups[1]->totals[0], 9.0);
-    EXPECT_EQ(tree.groups[1]->values[0], (std::vector<double>{1.5, 2.5}));
+    EXPECT_TRUE(tree.groups[1]->weights.empty());
+    // Each result is filed at its stock's place of the universe, the capital last.
+    const int32_t last = static_cast<int32_t>(tree.groups[1]->stocks.GetSize()) - 1;
+    BlockStatResult lastStock{last, values, 3};
+    EXPECT_EQ(world.Send(15, reinterpret_cast<LPARAM>(&lastStock)), 1);
+    ASSERT_EQ(tree.groups[1]->weights.size(), static_cast<size_t>(last) + 1);
+    ASSERT_EQ(tree.groups[1]->values.size(), static_cast<size_t>(last) + 1);
+    EXPECT_EQ(tree.groups[1]->weights[static_cast<size_t>(last)], 9.0);
+    EXPECT_EQ(tree.groups[1]->values[static_cast<size_t>(last)], (std::vector<double>{1.5, 2.5}));
+    EXPECT_EQ(tree.groups[1]->ValuesOf(0), nullptr) << "a stock not computed has no values";
     world.Send(12, 0);
     EXPECT_TRUE(tree.groups.empty());
     ::DeleteFileA(GetBlockFilePath("五只"));
@@ -592,11 +599,18 @@ TEST(FormulaServices, BlockStatisticsRunOverTheGroupsStocks)
     world.Send(22, reinterpret_cast<LPARAM>(world.library.m_hWnd));
     ASSERT_EQ(world.Send(10, 0), 1);
     ASSERT_EQ(world.Send(10, 1), 1);
-    BlockTreeGroup* group = GetFormulaServiceState().tree.groups.at(1);
+    BlockGroup* group = GetFormulaServiceState().tree.groups.at(1);
     ASSERT_EQ(group->blocks.GetSize(), 2);
     world.library.seen.clear();
+    const std::vector<CString> itemFormulas{"MA", "VOL"};
+    group->itemFormulas = &itemFormulas;
 
     ASSERT_EQ(world.Send(11, 1), 1) << "the calculation started";
+    const UnionCondition* items = GetCalcState().request->combined;
+    ASSERT_NE(items, nullptr) << "one item per item formula";
+    ASSERT_EQ(items->GetGroupCount(), 1);
+    ASSERT_EQ(items->GetGroup(0)->GetItemCount(), 2);
+    EXPECT_EQ(items->GetGroup(0)->GetItem(1)->m_formulaName, CString("VOL"));
     CDlgWaitProgress* job = GetActiveProgressWindow();
     ASSERT_NE(job, nullptr) << "the data-job window came with 准备...";
     const DWORD start = ::GetTickCount();
@@ -615,7 +629,9 @@ TEST(FormulaServices, BlockStatisticsRunOverTheGroupsStocks)
     ASSERT_TRUE(ended()) << "the run ends at the tree receiver";
     EXPECT_EQ(world.library.seen.back(), std::make_pair(WPARAM(1), LPARAM(1)));
     EXPECT_EQ(group->stocks.GetSize(), 3) << "the stocks of both blocks";
-    EXPECT_EQ(group->totals.size(), 3u) << "one total per stock";
+    ASSERT_EQ(group->weights.size(), 3u) << "one capital per stock";
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(group->values[static_cast<size_t>(k)].size(), 2u) << "two items per stock";
     EXPECT_EQ(GetCalcState().window, world.frame->m_hWnd) << "the frame took the results";
     EXPECT_EQ(GetCalcState().request->flags & kCalcUserBlock, kCalcUserBlock);
     ::DeleteFileA(GetBlockFilePath("统计甲"));
