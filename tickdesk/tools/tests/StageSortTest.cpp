@@ -99,11 +99,16 @@ protected:
         dialog.SetTimes(start, end);
         INT_PTR result = -1;
         ModalDriver::Current().done = false;
+        // A step that opens a modal window (the formula chooser) runs a nested loop, in which
+        // the driver's timer fires again: the step is not entered a second time.
+        bool inStep = false;
         ModalDriver::During(
             [&](HWND active) {
-                if (::GetDlgItem(active, kStageSortStartPicker) == NULL)
+                if (inStep || ::GetDlgItem(active, kStageSortStartPicker) == NULL)
                     return false;
+                inStep = true;
                 step(active);
+                inStep = false;
                 return true;
             },
             [&] { result = dialog.DoModal(); });
