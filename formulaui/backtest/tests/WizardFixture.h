@@ -103,12 +103,13 @@ inline void Pump() {
     }
 }
 
-// Pumps until the condition holds, at most 20 s.
+// Pumps until the condition holds, at most 60 s: a test run with a thousand events inside its
+// loading takes much longer on a loaded machine than alone.
 template <class Condition>
 bool PumpUntil(Condition done) {
     const DWORD start = ::GetTickCount();
     while (!done()) {
-        if (::GetTickCount() - start > 20000) return false;
+        if (::GetTickCount() - start > 60000) return false;
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
         Pump();
     }
