@@ -302,6 +302,9 @@ TEST_F(LoginReplies, SynchronisedFilesCarryTheirStampsUnlessForced)
         ::CloseHandle(file);
         ASSERT_TRUE(WriteDownloadStamp(setting + name, stamp));
     }
+    // condition.ini stands for a file never received: another program of the test folder
+    // (the screening road) may have left one.
+    ::DeleteFileA(setting + "condition.ini");
     for (int mode : {0, 1}) {
         std::vector<uint8_t*> requests;
         std::vector<uint16_t> lengths;
