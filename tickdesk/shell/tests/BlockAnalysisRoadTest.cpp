@@ -54,8 +54,16 @@ class BlockAnalysisRoad : public demo_road::DemoProgramRoad {
 protected:
     void SetUp() override {
         DemoProgramRoad::SetUp();
+        // The library stays loaded between the tests: it starts again over this test's main
+        // window, which the frame's "VEL_GET_VELMAIN" names.
+        GetFormulaEngineLibrary().VelCloseCompile(0);
         CZqChildFrame* frame = GetActiveChildFrame();
         ASSERT_NE(frame, nullptr);
+        const UINT service = ::RegisterWindowMessageA("VEL_GET_VELMAIN");
+        ASSERT_EQ(frame->SendMessage(service, service, 0), 1);
+        MSG quit;
+        while (::PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
     }
     void TearDown() override {
         if (dialog != NULL && ::IsWindow(dialog)) ::SendMessageA(dialog, WM_COMMAND, kClose, 0);
