@@ -35,6 +35,7 @@
 #include "formulaui/manager/FormulaManagerStartup.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "shared/market/ProgramFolders.h"
+#include "shared/market/tests/MarketTempFolder.h"
 
 namespace wizard_test {
 
@@ -169,6 +170,10 @@ protected:
         shared_.SetAllocServices(&HostAllocate, &HostRelease);
         shared_.SetAt(kSharedStockCodeMap, &codeMapSlot_);
         SetFormulaMainWindow(main_);
+        // A program folder of its own: the other test programs write the formula trees of
+        // the shared one at the same time.
+        savedFolder_ = GetModuleFolder();
+        SetModuleFolder(folder_.Path().c_str());
         const CString setting = GetFolderPath(kFolderSetting);
         ::DeleteFileA(setting + "exchsetting.cfg");
         for (int i = 0; i < kManagerTabCount; ++i) ::DeleteFileA(setting + kManagerTabs[i].name + ".exp");
@@ -196,6 +201,7 @@ protected:
         CurrentHost() = nullptr;
         ::DeleteFileA(GetFolderPath(kFolderSetting) + "exchsetting.cfg");
         ResetRunWide();
+        SetModuleFolder(savedFolder_);
     }
 
     StockEntry* Entry(MarketType type, const char* code, const char* name) {
@@ -322,6 +328,8 @@ protected:
         });
     }
 
+    MarketTempFolder folder_;
+    CString savedFolder_;
     MessageBoxes boxes_;
     Host host_;
     HWND main_ = nullptr;
