@@ -164,25 +164,28 @@ const InfoTreeItem* CNewsTreeCtrl::GetRecord(HTREEITEM item) const
     return reinterpret_cast<const InfoTreeItem*>(GetItemData(item));
 }
 
+HTREEITEM CNewsTreeCtrl::NextInDepthOrder(HTREEITEM item) const
+{
+    // Children first, then the next sibling, climbing up as needed: no recursion.
+    if (HTREEITEM child = GetChildItem(item))
+        return child;
+    HTREEITEM next = GetNextSiblingItem(item);
+    for (HTREEITEM up = item; next == nullptr && up != nullptr;) {
+        up = GetParentItem(up);
+        next = up != nullptr ? GetNextSiblingItem(up) : nullptr;
+    }
+    return next;
+}
+
 HTREEITEM CNewsTreeCtrl::FindItem(LPCSTR text, HTREEITEM start) const
 {
     if (text == nullptr || *text == '\0' || GetSafeHwnd() == NULL)
         return nullptr;
-    // Iterative depth first: children first, then the next sibling, climbing up as needed.
     HTREEITEM item = start != nullptr ? start : GetRootItem();
     while (item != nullptr) {
         if (GetItemText(item).CompareNoCase(text) == 0)
             return item;
-        if (HTREEITEM child = GetChildItem(item)) {
-            item = child;
-            continue;
-        }
-        HTREEITEM next = GetNextSiblingItem(item);
-        for (HTREEITEM up = item; next == nullptr && up != nullptr;) {
-            up = GetParentItem(up);
-            next = up != nullptr ? GetNextSiblingItem(up) : nullptr;
-        }
-        item = next;
+        item = NextInDepthOrder(item);
     }
     return nullptr;
 }
@@ -209,16 +212,7 @@ HTREEITEM CNewsTreeCtrl::FindItemById(uint32_t id) const
         const auto* record = reinterpret_cast<const InfoTreeItem*>(GetItemData(item));
         if (record != nullptr && record->id == id)
             return item;
-        if (HTREEITEM child = GetChildItem(item)) {
-            item = child;
-            continue;
-        }
-        HTREEITEM next = GetNextSiblingItem(item);
-        for (HTREEITEM up = item; next == nullptr && up != nullptr;) {
-            up = GetParentItem(up);
-            next = up != nullptr ? GetNextSiblingItem(up) : nullptr;
-        }
-        item = next;
+        item = NextInDepthOrder(item);
     }
     return nullptr;
 }
@@ -231,16 +225,7 @@ bool CNewsTreeCtrl::IsOwnItem(HTREEITEM wanted) const
     while (item != nullptr) {
         if (item == wanted)
             return true;
-        if (HTREEITEM child = GetChildItem(item)) {
-            item = child;
-            continue;
-        }
-        HTREEITEM next = GetNextSiblingItem(item);
-        for (HTREEITEM up = item; next == nullptr && up != nullptr;) {
-            up = GetParentItem(up);
-            next = up != nullptr ? GetNextSiblingItem(up) : nullptr;
-        }
-        item = next;
+        item = NextInDepthOrder(item);
     }
     return false;
 }

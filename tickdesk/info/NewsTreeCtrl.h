@@ -86,6 +86,8 @@ protected:
 private:
     void ReleaseOne(HTREEITEM item);
     bool IsOwnItem(HTREEITEM item) const;
+    // The item after this one in depth-first order (null after the last).
+    HTREEITEM NextInDepthOrder(HTREEITEM item) const;
     HTREEITEM LabelItemAt(CPoint point) const;
     void ToggleOrOpen(HTREEITEM item);
     bool CheckTreeFileValue(const InfoTreeItem& record, const CString& text, const CString& treePath);

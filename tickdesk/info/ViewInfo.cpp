@@ -1,4 +1,5 @@
 #include "tickdesk/info/ViewInfo.h"
+#include "tickdesk/info/CollectedRequest.h"
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -471,15 +472,7 @@ void CViewInfo::CollectRequests(uint8_t sequence, std::vector<void*>& owners, st
 {
     int16_t length = 0;
     uint8_t* packet = BuildRequest(sequence, &length);
-    if (packet == nullptr)
-        return;
-    if (length <= 0) {
-        delete[] packet;
-        return;
-    }
-    owners.push_back(this);
-    packets.push_back(packet);
-    lengths.push_back(length);
+    CollectBuiltRequest(this, packet, length, owners, packets, lengths);
 }
 
 int CViewInfo::SetStock(const StockEntry* pStock, int16_t refresh, const char* kind)

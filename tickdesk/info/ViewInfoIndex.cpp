@@ -1,4 +1,5 @@
 #include "tickdesk/info/ViewInfoIndex.h"
+#include "tickdesk/info/CollectedRequest.h"
 #include <windows.h>
 #include <commctrl.h>
 #include <algorithm>
@@ -475,15 +476,7 @@ void CViewInfoIndex::CollectRequests(uint8_t sequence, std::vector<void*>& owner
 {
     int16_t length = 0;
     uint8_t* packet = BuildRequest(sequence, &length);
-    if (packet == nullptr)
-        return;
-    if (length <= 0) {
-        delete[] packet;
-        return;
-    }
-    owners.push_back(this);
-    packets.push_back(packet);
-    lengths.push_back(length);
+    CollectBuiltRequest(this, packet, length, owners, packets, lengths);
 }
 
 int CViewInfoIndex::OpenChart(const ChartOpenRequest& request, int, int, int, int)
