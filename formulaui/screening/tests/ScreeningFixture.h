@@ -22,6 +22,7 @@
 #include "formulaui/manager/FormulaTree.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "shared/market/ProgramFolders.h"
+#include "shared/market/tests/MarketTempFolder.h"
 
 namespace screening_test {
 
@@ -183,6 +184,10 @@ protected:
         SentToMain().clear();
         MainAnswers() = nullptr;
         SetFormulaMainWindow(main_);
+        // A program folder of its own: the other test programs write the formula trees of
+        // the shared one at the same time.
+        savedFolder_ = GetModuleFolder();
+        SetModuleFolder(folder_.Path().c_str());
         for (int i = 0; i < kManagerTabCount; ++i) ::DeleteFileA(TreeFile(i).c_str());
         ASSERT_EQ(kManagerTabCount, WriteDefaultFormulaFiles(GetFolderPath(kFolderSetting)));
         manager_ = new CDlgFormulaMan(&cell_);
@@ -199,6 +204,7 @@ protected:
         ::DestroyWindow(main_);
         MainAnswers() = nullptr;
         for (int i = 0; i < kManagerTabCount; ++i) ::DeleteFileA(TreeFile(i).c_str());
+        SetModuleFolder(savedFolder_);
     }
 
     static CExpression* Formula(const char* name, int kind = 1) {
@@ -242,6 +248,8 @@ protected:
     HWND main_ = nullptr;
     CDlgFormulaMan* cell_ = nullptr;
     CDlgFormulaMan* manager_ = nullptr;
+    MarketTempFolder folder_;
+    CString savedFolder_;
     CExpressionMap formulas_, second_, functions_;
     CZqDataSource source_;
     FieldNameMap names_;

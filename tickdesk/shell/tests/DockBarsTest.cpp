@@ -377,7 +377,9 @@ TEST_F(DockBarsTest, FactoryMakesEachKindOnceAndKitBarsThroughMakers)
     auto* tabs = dynamic_cast<CDlgToolBarPage*>(GetOrCreateDockBar(&map, frame, frame, kBarPageTabs));
     ASSERT_NE(tabs, nullptr);
     EXPECT_NE(tabs->GetTabStrip(), nullptr) << "the strip comes with the bar";
-    EXPECT_EQ(GetOrCreateDockBar(&map, frame, frame, kBarKitBottom), nullptr) << "no maker yet";
+    // The start-up's maker of 4097 (the information tab bar) may be set by an earlier test.
+    SetDockBarMaker(kBarKitBottom, nullptr);
+    EXPECT_EQ(GetOrCreateDockBar(&map, frame, frame, kBarKitBottom), nullptr) << "no maker";
     SetDockBarMaker(kBarInfoTree, nullptr);
     EXPECT_EQ(GetOrCreateDockBar(&map, frame, frame, kBarInfoTree), nullptr);
     // The start-up's maker: a docked host on the left holding the information tree bar.
