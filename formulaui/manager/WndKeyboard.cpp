@@ -402,10 +402,12 @@ void CWndKeyboard::ChooseFromList()
     if (found != nullptr)
         m_pList->GetText(row, rowText);
     if (!IsPinned()) {
-        Show(SW_HIDE);
+        // The focus goes back before the wizard hides: hiding it while it is the active window
+        // lets the system activate some other window first, and the focus may end on none.
         const HWND back = m_hTarget != NULL && ::IsWindow(m_hTarget) ? m_hTarget : MainWindow();
         if (back != NULL)
             ::SetFocus(back);
+        Show(SW_HIDE);
     }
     if (found != nullptr)
         SendChoice(record, rowText);

@@ -8,6 +8,7 @@
 #include "shared/market/MarketDisplayTexts.h"
 #include "tickdesk/frame/ConnectProgress.h"
 #include "tickdesk/tools/DlgWaitProgress.h"
+#include "datastore/SharedQuoteArea.h"
 
 namespace {
 
@@ -245,6 +246,12 @@ TEST_F(AnswerRoad, SharedQuoteRecordsWithoutTheAreaAreDropped)
     Send(records);
     auto none = MakeAnswer(0x8000, 64, 0);
     Send(none);
+    // The area's name is one for the whole desktop: a test program running beside this one
+    // may have made it meanwhile, and then the records rightly went on.
+    if (HANDLE area = ::OpenFileMappingA(FILE_MAP_READ, FALSE, kSharedQuoteAreaName)) {
+        ::CloseHandle(area);
+        GTEST_SKIP() << "another program holds the shared quote area";
+    }
     ExpectNothingDelivered();
 }
 

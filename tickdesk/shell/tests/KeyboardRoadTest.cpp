@@ -14,6 +14,7 @@
 #include "chartlib/settings/PublicData.h"
 #include "datastore/IntradayStore.h"
 #include "shared/market/BlockFileReader.h"
+#include "shared/market/CommSiteSettings.h"
 #include "shared/market/FormulaEngineLibrary.h"
 #include "shared/market/MarketFile.h"
 #include "shared/market/MarketTables.h"
@@ -91,6 +92,11 @@ protected:
         ASSERT_TRUE(::CopyFileA(library.c_str(), (folder + "Calcforge.dll").c_str(), FALSE)) << library;
         SetModuleFolder(folder.c_str());
         ASSERT_GT(market.Write(folder), 0);
+        // Without automatic login the first page of the process asks for one in a modal loop
+        // that nothing here answers (run alone, these tests would hang there).
+        SiteCommonInfo common = {};
+        common.autoLogin = 1;
+        ASSERT_TRUE(CommSiteSettings().WriteSiteCommonInfo(&common, (folder + "Setting\\Communication.ini").c_str()));
         SetProgramClosing(false);
         app = new CTickdeskApp;
         app->SetCurrentHandles(AfxGetModuleInstance());
