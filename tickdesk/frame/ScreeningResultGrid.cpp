@@ -2,12 +2,26 @@
 #include "platform/classlib/PtrArray.h"
 #include "platform/classlib/Rect.h"
 #include "platform/classlib/Wnd.h"
+#include "tickdesk/frame/CommNotifyWindowList.h"
 #include "tickdesk/reports/GridScreenResult.h"
 
 namespace {
 
 // Kept as a handle: the grid deletes itself with its window, which the library owns.
 HWND g_grid = NULL;
+// The grid as it entered the answer list; only compared, never reached through.
+CWnd* g_listed = nullptr;
+
+// The grid sits in the library's window, on none of the frame's answer roads: it takes the
+// answers of the program-wide list, which is how its rows' quotes reach it.
+void ListForAnswers(CWnd* grid)
+{
+    if (g_listed != nullptr)
+        RemoveNotifyWindow(g_listed);
+    g_listed = grid;
+    if (grid != nullptr)
+        AddNotifyWindow(grid);
+}
 
 CGridScreenResult* LiveGrid()
 {
@@ -33,7 +47,14 @@ HWND CreateScreeningResultGrid(HWND hParent, HWND hScreening)
     ::GetClientRect(hParent, &client);
     pGrid->MoveWindow(client, TRUE);
     g_grid = pGrid->m_hWnd;
+    ListForAnswers(pGrid);
     return g_grid;
+}
+
+void ForgetScreeningResultGrid()
+{
+    ListForAnswers(nullptr);
+    g_grid = NULL;
 }
 
 int ClearScreeningResultGrid() { return ShowScreeningResultStocks(nullptr); }

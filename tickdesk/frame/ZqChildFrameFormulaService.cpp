@@ -505,8 +505,9 @@ LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
         return dialog.DoModal();
     }
     case 20:
-        // The screening dialog is going: its update notices stop with it.
+        // The screening dialog is going: its update notices stop with it, and its table's.
         RemoveNotifyHandle(static_cast<HWND>(ScreeningWindowSlot()));
+        ForgetScreeningResultGrid();
         return 0;
     case 3: case 35: case 38: case 39: case 45:
         return 0;

@@ -54,8 +54,11 @@ void CGridScreenResult::ShowStocks(const CPtrArray* stocks)
             AppendRowStock(stock);
             ++count;
         }
-    if (count > 0)
+    if (count > 0) {
         LayOutResultRows(count);
+        // The rows hold no quotes of their own: the rows on screen ask for them.
+        RequestData(-1);
+    }
     Invalidate(FALSE);
 }
 

@@ -47,7 +47,8 @@ public:
     // The kind's pattern with the number selected and its share of the range; empty for a
     // kind without one.
     static CString FormatSummary(int kind, int64_t count, int64_t total);
-    // The stocks (StockEntry*) as the rows, in array order; null or empty leaves no rows.
+    // The stocks (StockEntry*) as the rows, in array order, and the quotes of those on screen
+    // asked for; null or empty leaves no rows.
     void ShowStocks(const CPtrArray* stocks);
     const CString& GetBlockName() const { return m_blockName; }
     const CString& GetColumnTemplate() const { return m_templateName; }

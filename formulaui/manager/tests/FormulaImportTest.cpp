@@ -30,6 +30,7 @@
 #include "formulaui/manager/FormulaTree.h"
 #include "formulaui/manager/FormulaTreeFile.h"
 #include "shared/market/ProgramFolders.h"
+#include "shared/market/tests/MarketTempFolder.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ std::string TreeFile(int tab) { return SettingPath(std::string(kManagerTabs[tab]
 void RemoveTreeFiles() {
     for (int i = 0; i < kManagerTabCount; ++i) ::DeleteFileA(TreeFile(i).c_str());
 }
-const std::string kExportFile = SettingPath("导出测试.EXP");
+// Of the test's own program folder: worked out once that folder is set.
+std::string ExportFile() { return SettingPath("导出测试.EXP"); }
 
 // The file dialog's answer: the path, or a cancel.
 struct FileAnswer {
@@ -127,8 +129,12 @@ LRESULT CALLBACK MainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 class FormulaImport : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A program folder of its own: the other test programs write the formula trees of
+        // the shared one at the same time.
+        savedFolder_ = GetModuleFolder();
+        SetModuleFolder(folder_.Path().c_str());
         g_file = FileAnswer{};
-        g_file.path = kExportFile;
+        g_file.path = ExportFile();
         g_prompts.clear();
         g_steps.clear();
         g_stepsRun = 0;
@@ -149,7 +155,7 @@ protected:
         main_ = ::CreateWindowExA(0, wc.lpszClassName, "main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, NULL, NULL, wc.hInstance, nullptr);
         SetFormulaMainWindow(main_);
         RemoveTreeFiles();
-        ::DeleteFileA(kExportFile.c_str());
+        ::DeleteFileA(ExportFile().c_str());
         ASSERT_EQ(kManagerTabCount, WriteDefaultFormulaFiles(GetFolderPath(kFolderSetting)));
         Make();
         Add("IMPA", "导出说明A", "");
@@ -166,7 +172,8 @@ protected:
         SetFormulaPromptHandler(nullptr);
         SetFormulaFilePrompter(nullptr);
         RemoveTreeFiles();
-        ::DeleteFileA(kExportFile.c_str());
+        ::DeleteFileA(ExportFile().c_str());
+        SetModuleFolder(savedFolder_);
     }
     void Make() {
         manager_ = new CDlgFormulaMan(&cell_);
@@ -216,6 +223,8 @@ protected:
         return item != NULL ? tree_->GetItemText(tree_->GetParentItem(item)).GetString() : "";
     }
 
+    MarketTempFolder folder_;
+    CString savedFolder_;
     CExpressionMap formulas_, second_, functions_;
     SharedFormulaObjects shared_;
     HWND main_ = NULL;
@@ -236,15 +245,15 @@ TEST_F(FormulaImport, TheExportCountsTheTickedFormulasAndCarriesNoPassword) {
                        }});
     Click(kManagerExport);
     EXPECT_EQ(g_file.opens, (std::vector<bool>{false})) << "the save dialog";
-    EXPECT_EQ(caption, " 输出公式 - \" " + kExportFile + " \"");
+    EXPECT_EQ(caption, " 输出公式 - \" " + ExportFile() + " \"");
     EXPECT_EQ(prompt, "请在要输出的公式名前或公式组前打钩。");
     FormulaNodeList nodes;
-    ASSERT_EQ(LoadFormulaTreeFile(kExportFile.c_str(), nodes), 1) << "nothing ticked still writes the file";
+    ASSERT_EQ(LoadFormulaTreeFile(ExportFile().c_str(), nodes), 1) << "nothing ticked still writes the file";
     EXPECT_EQ(nodes.Size(), 0u) << "its header counts 0";
 
     Export({"IMPA", "IMPB"});
     FormulaNodeList written;
-    ASSERT_EQ(LoadFormulaTreeFile(kExportFile.c_str(), written), 1);
+    ASSERT_EQ(LoadFormulaTreeFile(ExportFile().c_str(), written), 1);
     ASSERT_EQ(written.Size(), 4u) << "技术指标, 导入组, IMPA and IMPB";
     EXPECT_EQ(std::string(written.At(1).text), "导入组");
     const CExpression* locked = written.At(3).holder != nullptr ? written.At(3).holder->GetExpression() : nullptr;
@@ -404,7 +413,8 @@ TEST_F(FormulaImport, RequestImportsANamedFileWithoutADialog) {
     Formula("IMPC")->SetNotes("现有说明");
     InstallFormulaImportTool();
     OpenExpressRequest request(0x910);
-    request.text = kExportFile.c_str();
+    const std::string file = ExportFile();
+    request.text = file.c_str();
     request.first = 0x11;  // overwrite, every item
     g_stepsRun = 0;
     EXPECT_EQ(manager_->OpenFormulaTool(0, 0x910, &request), 1);

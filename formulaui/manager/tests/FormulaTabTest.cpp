@@ -14,6 +14,7 @@
 #include "formulaui/manager/FormulaManagerStartup.h"
 #include "formulaui/manager/FormulaTab.h"
 #include "shared/market/ProgramFolders.h"
+#include "shared/market/tests/MarketTempFolder.h"
 
 namespace {
 
@@ -24,6 +25,10 @@ std::string TreeFile(int tab) {
 class FormulaTabTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A program folder of its own: the other test programs write the formula trees of
+        // the shared one at the same time.
+        savedFolder_ = GetModuleFolder();
+        SetModuleFolder(folder_.Path().c_str());
         SetFormulaMainWindow(NULL);
         for (int i = 0; i < kManagerTabCount; ++i) ::DeleteFileA(TreeFile(i).c_str());
         ASSERT_EQ(kManagerTabCount, WriteDefaultFormulaFiles(GetFolderPath(kFolderSetting)));
@@ -45,6 +50,7 @@ protected:
         if (cell_ != nullptr) cell_->DestroyWindow();
         ResetSharedObjects();
         for (int i = 0; i < kManagerTabCount; ++i) ::DeleteFileA(TreeFile(i).c_str());
+        SetModuleFolder(savedFolder_);
     }
     // The user clicks a tab: the tab control tells its parent, which reflects it.
     void ChooseTab(int index) {
@@ -69,6 +75,8 @@ protected:
         return static_cast<CValue*>(entry)->GetExpression();
     }
 
+    MarketTempFolder folder_;
+    CString savedFolder_;
     CDlgFormulaMan* cell_ = nullptr;
     CDlgFormulaMan* manager_ = nullptr;
     CWnd host_;

@@ -12,6 +12,7 @@
 #include "formulaui/manager/FormulaManagerStartup.h"
 #include "formulaui/manager/FormulaTree.h"
 #include "shared/market/ProgramFolders.h"
+#include "shared/market/tests/MarketTempFolder.h"
 
 namespace {
 
@@ -40,6 +41,10 @@ HTREEITEM FindText(CFormulaTree* tree, HTREEITEM first, const std::string& text)
 class ManagerTrees : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A program folder of its own: the other test programs write the formula trees of
+        // the shared one at the same time.
+        savedFolder_ = GetModuleFolder();
+        SetModuleFolder(folder_.Path().c_str());
         SetFormulaMainWindow(NULL);
         RemoveTreeFiles();
         ASSERT_EQ(kManagerTabCount, WriteDefaultFormulaFiles(GetFolderPath(kFolderSetting)));
@@ -49,12 +54,15 @@ protected:
         if (cell_ != nullptr) cell_->DestroyWindow();
         ResetSharedObjects();
         RemoveTreeFiles();
+        SetModuleFolder(savedFolder_);
     }
     void Make() {
         manager_ = new CDlgFormulaMan(&cell_);
         cell_ = manager_;
         ASSERT_TRUE(manager_->Create(kFormulaManagerTemplate, NULL, WS_POPUP));
     }
+    MarketTempFolder folder_;
+    CString savedFolder_;
     CDlgFormulaMan* cell_ = nullptr;
     CDlgFormulaMan* manager_ = nullptr;
 };

@@ -25,6 +25,7 @@
 #include "formulaui/manager/ManagerDialogs.h"
 #include "platform/classlib/Menu.h"
 #include "shared/market/ProgramFolders.h"
+#include "shared/market/tests/MarketTempFolder.h"
 #include "shared/skin/VelMenuTracking.h"
 
 namespace {
@@ -140,6 +141,10 @@ LRESULT CALLBACK MainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 class TreeEditing : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A program folder of its own: the other test programs write the formula trees of
+        // the shared one at the same time.
+        savedFolder_ = GetModuleFolder();
+        SetModuleFolder(folder_.Path().c_str());
         SetFormulaPromptHandler(&RecordPrompt);
         g_prompts.clear();
         g_quickList.clear();
@@ -170,6 +175,7 @@ protected:
         ResetSharedObjects();
         SetFormulaPromptHandler(nullptr);
         RemoveTreeFiles();
+        SetModuleFolder(savedFolder_);
     }
     void Make() {
         manager_ = new CDlgFormulaMan(&cell_);
@@ -223,6 +229,8 @@ protected:
         return lines;
     }
 
+    MarketTempFolder folder_;
+    CString savedFolder_;
     CExpressionMap formulas_, second_, functions_;
     SharedFormulaObjects shared_;
     HWND main_ = NULL;

@@ -449,9 +449,12 @@ TEST(FormulaServices, ScreeningResultGridMadeInTheLibrarysWindowAndCleared)
     EXPECT_EQ(FindScreeningResultGrid(), nullptr);
 
     ScreeningWindowSlot() = world.library.m_hWnd;
+    const int listed = GetNotifyWindowCount();
     world.Send(37, reinterpret_cast<LPARAM>(world.library.m_hWnd));
     const HWND grid = ::GetDlgItem(world.library.m_hWnd, kScreeningGridId);
     ASSERT_NE(grid, (HWND)NULL);
+    // On none of the frame's answer roads: the grid takes the program-wide answers.
+    EXPECT_EQ(GetNotifyWindowCount(), listed + 1);
     EXPECT_EQ(static_cast<DWORD>(::GetWindowLongA(grid, GWL_STYLE)) & 0xFFFF0000u, kScreeningGridStyle);
     RECT client{}, shown{};
     ::GetClientRect(world.library.m_hWnd, &client);
@@ -482,6 +485,8 @@ TEST(FormulaServices, ScreeningResultGridMadeInTheLibrarysWindowAndCleared)
     ::DestroyWindow(grid);  // the grid goes with its window
     EXPECT_EQ(FindScreeningResultGrid(), nullptr);
     EXPECT_EQ(world.Send(21, 0), 0);
+    world.Send(20, 0);  // the screening window is going
+    EXPECT_EQ(GetNotifyWindowCount(), listed) << "the grid left the answer list";
     ScreeningWindowSlot() = nullptr;
 }
 

@@ -210,8 +210,43 @@ struct IntelligentUser {
     std::string status;
     std::vector<std::string> rows;
     bool gridFound = false;
+    // 开盘, 现价 and 涨跌 of each row once the quotes came, or as they were at the bound.
+    std::vector<std::vector<std::string>> quotes;
+    int quoteChecks = 0;
 };
 IntelligentUser g_intelligent;
+
+constexpr int kQuoteColumns[] = {kColOpen, kColPrice, 10050};
+
+CZqGridTable* ResultTable(HWND dialog) {
+    const HWND grid = ::GetDlgItem(::GetDlgItem(dialog, 10078), 1001);
+    return dynamic_cast<CZqGridTable*>(CWnd::FromHandlePermanent(grid));
+}
+
+std::vector<std::vector<std::string>> QuoteTexts(CZqGridTable* table) {
+    std::vector<std::vector<std::string>> texts;
+    for (int r = table->GetFixedRowCount(); r < table->GetRowCount(); ++r) {
+        std::vector<std::string> row;
+        for (int id : kQuoteColumns) {
+            const int col = table->LookupColumnIndex(id);
+            row.push_back(col >= 0 ? table->GetItemText(r, col).GetString() : "");
+        }
+        texts.push_back(row);
+    }
+    return texts;
+}
+
+// The rows' quotes come as an answer some time after the rows: looked at until every row
+// shows 现价, within a generous bound.
+void CALLBACK LookAtTheQuotes(HWND dialog, UINT, UINT_PTR timer, DWORD) {
+    CZqGridTable* table = ResultTable(dialog);
+    g_intelligent.quotes = table != nullptr ? QuoteTexts(table) : decltype(g_intelligent.quotes){};
+    const bool shown = std::all_of(g_intelligent.quotes.begin(), g_intelligent.quotes.end(),
+                                   [](const std::vector<std::string>& row) { return !row[1].empty(); });
+    if (!shown && ++g_intelligent.quoteChecks < 1200) return;
+    ::KillTimer(dialog, timer);
+    ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+}
 
 void CALLBACK LookAtTheResult(HWND dialog, UINT, UINT_PTR timer, DWORD) {
     ::KillTimer(dialog, timer);
@@ -229,11 +264,12 @@ void CALLBACK LookAtTheResult(HWND dialog, UINT, UINT_PTR timer, DWORD) {
     char status[128] = {};
     ::GetDlgItemTextA(dialog, 7074, status, sizeof status);
     g_intelligent.status = status;
-    const HWND grid = ::GetDlgItem(::GetDlgItem(dialog, 10078), 1001);
-    if (auto* table = dynamic_cast<CZqGridTable*>(CWnd::FromHandlePermanent(grid))) {
+    if (CZqGridTable* table = ResultTable(dialog)) {
         g_intelligent.gridFound = true;
         for (int r = table->GetFixedRowCount(); r < table->GetRowCount(); ++r)
             if (const StockEntry* stock = table->GetRowStock(r)) g_intelligent.rows.push_back(KeyBytes(stock->key));
+        ::SetTimer(dialog, 2, 25, &LookAtTheQuotes);
+        return;
     }
     ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
 }
@@ -355,6 +391,28 @@ TEST_F(FormulaScreeningRoad, IntelligentSelectionShowsEachFormulasStocksAfterThe
     char status[64];
     std::snprintf(status, sizeof status, "共选中%d支股票！", static_cast<int>(expected.size()));
     EXPECT_EQ(g_intelligent.status, status);
+
+    // 开盘, 现价 and 涨跌 of each row: what the report shows for the same stock.
+    ASSERT_EQ(g_intelligent.quotes.size(), g_intelligent.rows.size());
+    ASSERT_NE(SelectRow("600000"), nullptr);
+    const int priceColumn = grid->LookupColumnIndex(kColPrice);
+    ASSERT_GE(priceColumn, 0);
+    int compared = 0;
+    for (size_t i = 0; i < g_intelligent.rows.size(); ++i) {
+        const std::vector<std::string>& shown = g_intelligent.quotes[i];
+        for (size_t c = 0; c < shown.size(); ++c)
+            EXPECT_FALSE(shown[c].empty()) << "row " << i << " column " << kQuoteColumns[c];
+        for (int r = grid->GetFixedRowCount(); r < grid->GetRowCount(); ++r) {
+            const StockEntry* stock = grid->GetRowStock(r);
+            if (stock == nullptr || KeyBytes(stock->key) != g_intelligent.rows[i]) continue;
+            ASSERT_TRUE(demo_road::PumpUntil([&] { return !grid->GetItemText(r, priceColumn).IsEmpty(); }));
+            std::vector<std::string> report;
+            for (int id : kQuoteColumns) report.push_back(grid->GetItemText(r, grid->LookupColumnIndex(id)).GetString());
+            EXPECT_EQ(shown, report) << stock->GetCode().GetString();
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 0) << "the report lists some of the selected stocks";
 }
 
 // --- 加入到公式预警 ---
