@@ -13,6 +13,7 @@
 #include "formulaui/screening/DlgConditionSelStock.h"
 #include "formulaui/screening/DlgIndicatorSelStock.h"
 #include "formulaui/screening/DlgIntelligentSelStock.h"
+#include "formulaui/screening/DlgUniteAnalysis.h"
 
 namespace {
 
@@ -146,6 +147,17 @@ LRESULT OpenBlockAnalysis(CDlgFormulaMan* manager, OpenExpressRequest*) {
     return reinterpret_cast<LRESULT>(g_blockAnalysis->m_hWnd);
 }
 
+// 联动分析: every request a new window over the manager; it deletes itself when it goes.
+LRESULT OpenLinkedAnalysis(CDlgFormulaMan* manager, OpenExpressRequest*) {
+    auto* made = new formulaui::CDlgUniteAnalysis(manager);
+    if (!made->Create(formulaui::CDlgUniteAnalysis::kTemplate, manager)) {
+        delete made;
+        return 0;
+    }
+    made->ShowWindow(SW_SHOW);
+    return reinterpret_cast<LRESULT>(made->m_hWnd);
+}
+
 }  // namespace
 
 CDlgBlockAnalysis* GetBlockAnalysis() { return g_blockAnalysis; }
@@ -163,4 +175,5 @@ void InstallScreeningTools() {
     RegisterFormulaToolOpener(kRequestAutomaticSelection, &OpenAutomaticSelection);
     RegisterFormulaToolOpener(kRequestIndicatorSortFirst, kRequestIndicatorSortLast, &OpenIndicatorSort);
     RegisterFormulaToolOpener(kRequestBlockAnalysisFirst, kRequestBlockAnalysisLast, &OpenBlockAnalysis);
+    RegisterFormulaToolOpener(kRequestLinkedAnalysisFirst, kRequestLinkedAnalysisLast, &OpenLinkedAnalysis);
 }

@@ -26,6 +26,10 @@ inline constexpr int kRequestAlarmLast = 0xEFF;
 inline constexpr int kRequestBlockAnalysisFirst = 0xB00;
 inline constexpr int kRequestBlockAnalysisLast = 0xBFF;
 
+// 0xC00-0xCFF: 联动分析, a new window per request over the manager.
+inline constexpr int kRequestLinkedAnalysisFirst = 0xC00;
+inline constexpr int kRequestLinkedAnalysisLast = 0xCFF;
+
 class CDlgAlarmMan;
 class CDlgBlockAnalysis;
 // The block analysis while its window exists (null otherwise).

@@ -4,6 +4,7 @@
 #include "shared/market/ArchiveImage.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/ReferenceFileBytes.h"
+#include "shared/market/ValueItems.h"
 
 namespace {
 
@@ -13,6 +14,15 @@ constexpr const char* kCodeKeys[kUniteSideCount] = {"A-Code", "B-Code", "H-Code"
 constexpr DWORD kKeyBuffer[kUniteSideCount] = {100, 100, 101};
 // The smallest column: a 2-byte id and a 1-byte empty caption.
 constexpr size_t kSmallestColumn = 3;
+constexpr unsigned kFinanceTotalShares = 11151;
+constexpr unsigned kFinanceHShares = 11156;
+constexpr int kTotalSharesColumn = 11267;
+
+double TotalShares(const float* finance)
+{
+    const double total = GetFinanceValue(finance, kFinanceTotalShares);
+    return total == kInvalidItemValue ? 0 : total;
+}
 
 CString ReadKey(const char* path, const char* section, const char* key, DWORD size)
 {
@@ -108,4 +118,22 @@ bool SaveUniteColumns(const char* path, const std::vector<UniteColumnSpec>& colu
 {
     const std::vector<uint8_t> bytes = EncodeUniteColumns(columns);
     return WriteFileAside(path, bytes.data(), bytes.size());
+}
+
+bool IsUniteFinanceColumn(int id) { return id == 11228 || id == 11242 || id == 11256 || id == kTotalSharesColumn; }
+
+bool UniteFinanceCellText(int id, const float* financeOfA, CString& text)
+{
+    if (financeOfA == nullptr || !IsUniteFinanceColumn(id))
+        return false;
+    const double total = TotalShares(financeOfA);
+    if (id == kTotalSharesColumn) {
+        text.Format("%f", total);
+        return true;
+    }
+    static const unsigned kParts[kUniteSideCount] = {kFinanceCirculatingA, kFinanceBShares, kFinanceHShares};
+    const double part = GetFinanceValue(financeOfA, kParts[UniteColumnSide(id)]);
+    const double percent = total == 0 || part == kInvalidItemValue ? 0 : part / total * 100;
+    text.Format("%2.2f%%", percent);
+    return true;
 }

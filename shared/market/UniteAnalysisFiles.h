@@ -53,3 +53,11 @@ std::vector<uint8_t> EncodeUniteColumns(const std::vector<UniteColumnSpec>& colu
 bool LoadUniteColumns(const char* path, std::vector<UniteColumnSpec>& columns);
 // Writes beside the file and moves it in place; false leaves the old file whole.
 bool SaveUniteColumns(const char* path, const std::vector<UniteColumnSpec>& columns);
+
+// The columns figured from the finance record of a company's A security: the circulating
+// ratios of the three sides (11228, 11242, 11256) and the total share capital (11267).
+bool IsUniteFinanceColumn(int id);
+// The cell text of such a column from the A security's finance record (40 32-bit words):
+// the ratios as "%2.2f%%" (0 without a total or a part), the capital as "%f" (0 when
+// invalid). False for other ids or a null record.
+bool UniteFinanceCellText(int id, const float* financeOfA, CString& text);

@@ -174,6 +174,10 @@ LRESULT CZqChildFrame::OnCompileDragDataEntry(WPARAM wParam, LPARAM lParam)
 
 int CZqChildFrame::OnCompileDragData(int nCode, DragStockInfo* pRecord)
 {
+    // The library's analysis windows (联动分析, the block chart) send a security to open with
+    // the message's own number as the code.
+    if (nCode == static_cast<int>(DragMessage()) && pRecord != nullptr && pRecord->key.type != 0 && !pRecord->HasText())
+        nCode = kDragStock;
     int r = PreHandleHomePageDrag(nCode, pRecord);
     if (r > 0)
         return 0;

@@ -505,9 +505,13 @@ LRESULT CZqChildFrame::OnFormulaService(int nCode, LPARAM lParam)
         return dialog.DoModal();
     }
     case 20:
-        // The screening dialog is going: its update notices stop with it, and its table's.
-        RemoveNotifyHandle(static_cast<HWND>(ScreeningWindowSlot()));
-        ForgetScreeningResultGrid();
+        // Two senders share the code: a screening dialog that goes sends 0, and its update
+        // notices stop with it, and its table's; 联动分析 sends a company's further share after
+        // the one it opened, which leaves the screening alone (the page shows the opened share only).
+        if (lParam == 0) {
+            RemoveNotifyHandle(static_cast<HWND>(ScreeningWindowSlot()));
+            ForgetScreeningResultGrid();
+        }
         return 0;
     case 3: case 35: case 38: case 39: case 45:
         return 0;

@@ -672,6 +672,8 @@ const FormulaTool kFormulaTools[] = {
     {30108, 0x711, "请选择财务指标", 0x10000000, false},
     {30110, 0x704, "交易系统指示", 0, false},   {30111, 0x708, "五彩K线指示", 0, false},
     {30113, 0xE00, nullptr, 0, false},
+    // The library's 联动分析 (the main program's own is 30019): a new window per command.
+    {30037, 0xC00, nullptr, 0, false},
     // 加入到公式预警 of the page menus: the library asks for the active view's stocks itself.
     {30114, 0x1000, nullptr, 0, false},
 };

@@ -9,7 +9,6 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/RunLog.h"
 #include "shared/market/StockEntry.h"
-#include "shared/market/ValueItems.h"
 #include "tickdesk/tools/ToolMessageBox.h"
 
 
@@ -21,13 +20,9 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int kShowStock = 4096;
-constexpr unsigned kFinanceTotalShares = 11151;
-constexpr unsigned kFinanceHShares = 11156;
-constexpr int kTotalSharesColumn = 11267;
 
 bool IsCodeColumn(int id) { return id == 11223 || id == 11237 || id == 11251; }
 bool IsNameColumn(int id) { return id == 11224 || id == 11238 || id == 11252; }
-bool IsRatioColumn(int id) { return id == 11228 || id == 11242 || id == 11256; }
 
 // The finance record of the row's A security, null without one.
 const float* FinanceOfA(const UniteStockTriple* triple)
@@ -35,23 +30,6 @@ const float* FinanceOfA(const UniteStockTriple* triple)
     const StockEntry* a = triple != nullptr ? triple->stocks[kUniteSideA] : nullptr;
     const FinanceRecord* record = a != nullptr ? FindFinanceData(&a->key) : nullptr;
     return record != nullptr ? reinterpret_cast<const float*>(record) : nullptr;
-}
-
-double TotalShares(const float* finance)
-{
-    const double total = GetFinanceValue(finance, kFinanceTotalShares);
-    return total == kInvalidItemValue ? 0 : total;
-}
-
-// The part's share of the total in per cent; 0 where either is missing.
-double SharePercent(const float* finance, int side)
-{
-    static const unsigned kParts[kUniteSideCount] = {kFinanceCirculatingA, kFinanceBShares, kFinanceHShares};
-    const double total = TotalShares(finance);
-    const double part = GetFinanceValue(finance, kParts[side]);
-    if (total == 0 || part == kInvalidItemValue)
-        return 0;
-    return part / total * 100;
 }
 
 // The new text of a cell; false when the column keeps the cell's text.
@@ -63,16 +41,7 @@ bool CellValue(int id, const UniteStockTriple* triple, CString& text)
         text = stock == nullptr ? CString() : IsCodeColumn(id) ? stock->GetCode() : stock->GetName();
         return true;
     }
-    if (!IsRatioColumn(id) && id != kTotalSharesColumn)
-        return false;
-    const float* finance = FinanceOfA(triple);
-    if (finance == nullptr)
-        return false;
-    if (id == kTotalSharesColumn)
-        text.Format("%f", TotalShares(finance));
-    else
-        text.Format("%2.2f%%", SharePercent(finance, side));
-    return true;
+    return UniteFinanceCellText(id, FinanceOfA(triple), text);
 }
 
 }  // namespace
