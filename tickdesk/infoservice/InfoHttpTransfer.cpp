@@ -173,7 +173,7 @@ InfoHttpOutcome RunInfoHttpTransfer(const InfoHttpRequest& request, InfoHttpResu
         TellProgress(request.progress, progress);
     }
     // A dropped connection ends the body early: what came is no whole file.
-    if (result.received != result.contentLength)
+    if (result.received < result.contentLength)
         return InfoHttpOutcome::Truncated;
     if (file != nullptr && !file->Commit())
         return InfoHttpOutcome::FileError;

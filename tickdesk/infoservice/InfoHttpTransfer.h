@@ -39,7 +39,7 @@ enum class InfoHttpOutcome {
     NoLength,      // no Content-Length
     FileError,     // the file could not be made or written
     Stopped,       // the stop event came; no file is left
-    Truncated,     // a failed read or fewer or more bytes than announced; no file is left
+    Truncated,     // a failed read or fewer bytes than announced; no file is left
 };
 
 struct InfoHttpResult {

@@ -1195,6 +1195,14 @@ std::string QuoteServer::RunCommand(const std::string& line)
     }
     if (word == "price")
         return SetPrice(rest);
+    if (word == "http") {
+        // The next answer of the report web port: "redirect" or "nolength".
+        if (!config_.httpControl)
+            return "error: no http port";
+        const std::string reply = config_.httpControl(rest);
+        Log("control: http " + rest + " -> " + reply);
+        return reply;
+    }
     if (word == "graded") {
         // "FUNCTION FLAG TEXT": the next answer of the function carries the flag and text.
         char* end = nullptr;

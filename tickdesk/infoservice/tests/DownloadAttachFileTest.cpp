@@ -12,6 +12,7 @@
 #include <vector>
 #include "chartlib/settings/InfoGradeRights.h"
 #include "platform/classlib/WinApp.h"
+#include "shared/market/CommLibrary.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/tests/MarketTempFolder.h"
 #include "shared/skin/SaveAndOpenAttachment.h"
@@ -51,6 +52,13 @@ protected:
         shell.tell = [this](const CString& text) { told.push_back(text.GetString()); };
         previousShell = SetAttachmentShell(shell);
         previousBox = SetToolMessageBox([](HWND, LPCSTR, LPCSTR, UINT) { return IDOK; });
+        // The item dialog's own channels need a communication library: the stand-in.
+        char self[MAX_PATH] = "";
+        ::GetModuleFileNameA(nullptr, self, MAX_PATH);
+        std::string stub = self;
+        stub = stub.substr(0, stub.find_last_of('\\') + 1) + "StubLinkwire.dll";
+        ASSERT_TRUE(::CopyFileA(stub.c_str(), library.File("Linkwire.dll").c_str(), FALSE)) << stub;
+        CommLibrary::SetLibraryFolder(library.Path().c_str());
         GetInfoGradeRights().SetReportServer(server.Base().c_str());
     }
     void TearDown() override
@@ -73,8 +81,9 @@ protected:
     {
         const DWORD start = ::GetTickCount();
         while (!done() && ::GetTickCount() - start < ms) {
+            // One message at a time: the condition is looked at between any two.
             MSG msg;
-            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            while (!done() && ::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
                 ::TranslateMessage(&msg);
                 ::DispatchMessageA(&msg);
             }
@@ -88,14 +97,21 @@ protected:
             return CString("not taken");
         CDlgDownloadAttachFile* dialog = LinkDownloadDialogSlot();
         EXPECT_NE(dialog, nullptr);
-        PumpUntil([&] { return !LinkDownloadDialogSlot()->GetLocalFile().IsEmpty(); }, 2000);
-        const CString local = dialog->GetLocalFile();
-        PumpUntil([] { return LinkDownloadDialogSlot() == nullptr; });
+        // The local file's name is kept for the check after the dialog has gone.
+        CString local;
+        PumpUntil([&] {
+            if (LinkDownloadDialogSlot() == nullptr)
+                return true;
+            if (local.IsEmpty())
+                local = LinkDownloadDialogSlot()->GetLocalFile();
+            return false;
+        });
         EXPECT_EQ(LinkDownloadDialogSlot(), nullptr);
         return local;
     }
 
     LoopbackReportServer server;
+    MarketTempFolder library;
     std::vector<Opened> opened;
     std::vector<std::string> questions, told;
     bool answerYes = true;
@@ -179,7 +195,8 @@ TEST_F(DownloadAttachFileTest, ExitDuringTheTransferOpensNothing)
     server.Answer("/YCPJ/", held);
     ASSERT_TRUE(OpenLinkDownload((server.Base() + "/YCPJ/f?wjs=a&ZQINFOZQURL&a.pdf&2").c_str()));
     CDlgDownloadAttachFile* dialog = LinkDownloadDialogSlot();
-    PumpUntil([&] { return server.IsHolding() && dialog->GetProgressPos() > 0; });
+    // The first notice tells the total; the read waits for the held bytes.
+    PumpUntil([&] { return server.IsHolding() && dialog->GetProgressTotal() > 0; });
     EXPECT_EQ(dialog->GetProgressTotal(), 6000);
     const CString local = dialog->GetLocalFile();
     ::SendMessageA(dialog->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);  // 退出
@@ -269,31 +286,40 @@ TEST_F(DownloadAttachFileTest, ItemAttachmentAnswers)
     }
 }
 
-// Seeded random answers: the length word never reads past what came.
+// Seeded random answers on one dialog: the length word never reads past what came, and an
+// answer of another kind closes the dialog.
 TEST_F(DownloadAttachFileTest, RandomItemAnswersStayInBounds)
 {
     std::mt19937 random(194);
     answerYes = false;
-    for (int round = 0; round < 300; ++round) {
-        ASSERT_TRUE(OpenItemDownload("下载附件", "附件名称", "r.txt", {}));
-        CDlgDownloadAttachFile* dialog = ItemDownloadDialogSlot();
-        ::CheckDlgButton(dialog->GetSafeHwnd(), kDownloadAutoOpen, round % 2 ? BST_CHECKED : BST_UNCHECKED);
+    ASSERT_TRUE(OpenItemDownload("下载附件", "附件名称", "r.txt", {}));
+    CDlgDownloadAttachFile* dialog = ItemDownloadDialogSlot();
+    ::CheckDlgButton(dialog->GetSafeHwnd(), kDownloadAutoOpen, BST_UNCHECKED);
+    for (int round = 0; round < 3000; ++round) {
         std::vector<uint8_t> packet(random() % 900);
         for (uint8_t& b : packet)
             b = static_cast<uint8_t>(random());
+        const bool mine = round % 7 != 0;
         if (packet.size() >= 8) {
-            const uint16_t type = round % 3 ? 0x0507 : static_cast<uint16_t>(random());
+            const uint16_t type = 0x0507;
             std::memcpy(packet.data(), &type, 2);
-            const uint32_t owner = dialog->GetRequesterId();
+            const uint32_t owner = mine ? dialog->GetRequesterId() : dialog->GetRequesterId() + 1;
             std::memcpy(packet.data() + 4, &owner, 4);
         }
+        const size_t before = dialog->GetKeptAttachment().size();
         CommNotify notify = Complete(packet);
         dialog->HandleAnswer(&notify);
-        if (ItemDownloadDialogSlot() != nullptr) {
-            EXPECT_LE(ItemDownloadDialogSlot()->GetKeptAttachment().size(), packet.size());
-            ItemDownloadDialogSlot()->OnExit();
-        }
+        ASSERT_EQ(ItemDownloadDialogSlot(), dialog);
+        if (mine && packet.size() >= 420)
+            EXPECT_LE(dialog->GetKeptAttachment().size(), packet.size() - 420);
+        else
+            EXPECT_EQ(dialog->GetKeptAttachment().size(), before);
     }
+    EXPECT_TRUE(opened.empty());
+    std::vector<uint8_t> other = AttachmentAnswer(0x0503, dialog->GetRequesterId(), "");
+    CommNotify notify = Complete(other);
+    dialog->HandleAnswer(&notify);
+    EXPECT_EQ(ItemDownloadDialogSlot(), nullptr);
 }
 
 }  // namespace

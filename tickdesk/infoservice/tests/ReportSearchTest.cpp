@@ -15,6 +15,7 @@
 #include "tickdesk/infoservice/OrnStockYjbg.h"
 #include "tickdesk/infoservice/tests/LoopbackReportServer.h"
 #include "tickdesk/tools/ToolMessageBox.h"
+#include "tools/quoteserver/ReportWebServer.h"
 
 namespace {
 
@@ -91,8 +92,9 @@ protected:
     {
         const DWORD start = ::GetTickCount();
         while (!done() && ::GetTickCount() - start < ms) {
+            // One message at a time: the condition is looked at between any two.
             MSG msg;
-            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            while (!done() && ::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
                 ::TranslateMessage(&msg);
                 ::DispatchMessageA(&msg);
             }
@@ -346,6 +348,50 @@ TEST_F(ReportSearchTest, PageNamesThatAreNoPlainNamesWriteNothing)
     EXPECT_STREQ(w->GetStatusText(), "获取URL失败！");
     EXPECT_FALSE(MarketTempFolder::Exists(folder.File("evil.html")));
     EXPECT_TRUE(server.Requests().empty());
+}
+
+// The loopback server's report web port: the demo lists become pages; its control words
+// make the next answer fail.
+TEST_F(ReportSearchTest, DemoReportServerAnswersTheDefaults)
+{
+    ReportWebServer web;
+    std::string error;
+    ASSERT_TRUE(web.Start(0, error)) << error;
+    GetInfoGradeRights().SetReportServer(("http://127.0.0.1:" + std::to_string(web.Port())).c_str());
+    StockEntry a{}, b{}, c{};
+    Stock(a, "600000");
+    Stock(b, "600036");
+    Stock(c, "000001");
+    CPtrArray stocks;
+    stocks.Add(&a);
+    stocks.Add(&b);
+    stocks.Add(&c);
+    COrnStockYjbg* w = GetReportWindow(nullptr, TRUE);
+    w->SetMode(COrnStockYjbg::kSearch);
+    w->SetStyleFile(style.c_str());
+    ASSERT_TRUE(w->StartWithStocks(&stocks));
+    PumpUntil([&] { return !w->IsWorkerRunning(); });
+    const std::string page = MarketTempFolder::ReadBytes(folder.File("Setting\\SearChHtml.html"));
+    EXPECT_EQ(Count(page, "<tr>"), 10u) << page;  // the header and three reports of each stock
+    EXPECT_NE(page.find(">600036点评：收入,利润,现金流齐升</a>"), std::string::npos) << page;
+    EXPECT_NE(page.find(">000001调研纪要</a>"), std::string::npos) << page;
+    EXPECT_EQ(page.find("图标PDF.bmp"), std::string::npos) << "a search has no attachment address";
+    EXPECT_EQ(w->GetRowCount(), 10);
+    for (const char* words : {"redirect", "nolength"}) {
+        EXPECT_EQ(web.RunControl(words), "ok");
+        ::DeleteFileA(folder.File("Setting\\SearChHtml.html").c_str());
+        w = GetReportWindow(nullptr, TRUE);
+        w->SetMode(COrnStockYjbg::kSearch);
+        w->SetStyleFile(style.c_str());
+        ASSERT_TRUE(w->StartWithStocks(&stocks));
+        PumpUntil([&] { return !w->IsWorkerRunning(); });
+        EXPECT_STREQ(w->GetStatusText(), "获取数据失败！") << words;
+        EXPECT_FALSE(MarketTempFolder::Exists(folder.File("Setting\\SearChHtml.html"))) << words;
+    }
+    // A report body comes whole, with its length.
+    const std::string body = ReportWebServer::AnswerFor("POST", "/YCPJ/YCPJYW.aspx?wjs=600000_yb1.txt", 0);
+    EXPECT_NE(body.find("Content-Length: "), std::string::npos);
+    EXPECT_NE(body.find("600000_yb1.txt"), std::string::npos);
 }
 
 }  // namespace
