@@ -643,7 +643,9 @@ CString COrnStockYjbg::EncodeUrlPart(const CString& text)
 
 LRESULT COrnStockYjbg::OnCommData(WPARAM wParam, LPARAM lParam)
 {
-    (void)wParam;
+    // Only this window's worker ends a search.
+    if (!AcceptRegisteredMessage(m_hWnd, GetRegisteredMessageId(kMsgCommData), wParam, lParam))
+        return 0;
     if (lParam == 0 && m_bPageWritten && FileExists(m_strPageFile)) {
         if (CZqChildFrame* frame = GetActiveChildFrame()) {
             DragStockInfo info;

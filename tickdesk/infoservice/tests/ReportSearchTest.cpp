@@ -12,6 +12,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/tests/MarketTempFolder.h"
+#include "tickdesk/globals/AttachmentTables.h"
 #include "tickdesk/infoservice/OrnStockYjbg.h"
 #include "tickdesk/infoservice/tests/LoopbackReportServer.h"
 #include "tickdesk/tools/ToolMessageBox.h"
@@ -192,6 +193,19 @@ TEST_F(ReportSearchTest, ServerTextIsEscapedAndAddressPartsEncoded)
     EXPECT_NE(rows.find(">&lt;script&gt;</td>"), std::string::npos) << rows;
     EXPECT_NE(rows.find(">&#39;x&#39;</td>"), std::string::npos) << rows;
     EXPECT_NE(rows.find("wj=a%20b%26c.txt&amp;ZQINFOZQURL&amp;a%20b%26c.txt&amp;0"), std::string::npos) << rows;
+}
+
+TEST(AttachmentTables, IconTagsAndExtensionsByType)
+{
+    EXPECT_STREQ(AttachmentIconTag(0), "<IMG boder:none border=0 height=16 width=16 src=\"images\\图标TXT.bmp\">");
+    EXPECT_STREQ(AttachmentIconTag(4), "<IMG boder:none border=0 height=16 width=16 src=\"images\\图标XLS.bmp\">");
+    for (int type : {-1, 5, 7, 1000})
+        EXPECT_STREQ(AttachmentIconTag(type), AttachmentIconTags[2]) << type;
+    const char* const extensions[] = {".TXT", ".HTM", ".PDF", ".DOC", ".XLS"};
+    for (int type = 0; type < kAttachmentTypeCount; ++type)
+        EXPECT_STREQ(AttachmentExtension(type), extensions[type]);
+    EXPECT_EQ(AttachmentExtension(5), nullptr);
+    EXPECT_EQ(AttachmentExtension(-1), nullptr);
 }
 
 TEST_F(ReportSearchTest, TemplateHelpers)
