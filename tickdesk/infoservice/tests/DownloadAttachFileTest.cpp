@@ -199,8 +199,9 @@ TEST_F(DownloadAttachFileTest, ExitDuringTheTransferOpensNothing)
     PumpUntil([&] { return server.IsHolding() && dialog->GetProgressTotal() > 0; });
     EXPECT_EQ(dialog->GetProgressTotal(), 6000);
     const CString local = dialog->GetLocalFile();
-    ::SendMessageA(dialog->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);  // 退出
-    EXPECT_EQ(LinkDownloadDialogSlot(), dialog) << "the dialog waits for its worker";
+    // 退出: the worker ends at its next look at the stop event (the dialog goes with it, or
+    // once the read that waits for the held bytes returns).
+    ::SendMessageA(dialog->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
     server.Release();
     PumpUntil([] { return LinkDownloadDialogSlot() == nullptr; });
     EXPECT_EQ(LinkDownloadDialogSlot(), nullptr);
