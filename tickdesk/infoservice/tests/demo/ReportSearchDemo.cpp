@@ -38,6 +38,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     if (window == nullptr)
         return 1;
     window->SetMode(COrnStockYjbg::kSearch);
+    window->SetStyleFile(ZQ_STYLE_FILE);
     window->SetWindowPos(nullptr, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     window->ShowWindow(SW_SHOW);
     window->StartWithStocks(&array);
