@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 #include "chartlib/settings/InfoGradeRights.h"
@@ -83,6 +84,7 @@ protected:
         GetInfoGradeRights().SetReportServer("");
         GetInfoGradeRights().SetReportCounts(0, 0, 0, 0);
     }
+    const std::string& style_path() const { return style; }
     std::string Rows(const std::string& answer, int mode = 1, const char* attach = "http://h/a?w=[WZWJ]&l=[LX]")
     {
         window.SetMode(mode);
@@ -193,6 +195,48 @@ TEST_F(ReportSearchTest, ServerTextIsEscapedAndAddressPartsEncoded)
     EXPECT_NE(rows.find(">&lt;script&gt;</td>"), std::string::npos) << rows;
     EXPECT_NE(rows.find(">&#39;x&#39;</td>"), std::string::npos) << rows;
     EXPECT_NE(rows.find("wj=a%20b%26c.txt&amp;ZQINFOZQURL&amp;a%20b%26c.txt&amp;0"), std::string::npos) << rows;
+}
+
+// Seeded mutated answers and template files: no trap, every row a whole template row, and no
+// more rows than records.
+TEST_F(ReportSearchTest, MutatedAnswersAndTemplatesStayInBounds)
+{
+    std::mt19937 random(194);
+    const std::string seed = std::string(kHeader) + "\r\n\"甲,乙\",f1,a.pdf,2,d,s,z,p,600000,浦发\r\n标题,f2\r\n,0,d,s,z,p,c,j\r\n";
+    const char pieces[] = {',', '"', '\r', '\n', '@', '[', ']', 'x', '\xB2', '\xE2'};
+    for (int round = 0; round < 3000; ++round) {
+        std::string answer = seed;
+        const int edits = 1 + static_cast<int>(random() % 8);
+        for (int e = 0; e < edits; ++e) {
+            const size_t at = random() % (answer.size() + 1);
+            switch (random() % 3) {
+            case 0: answer.insert(at, 1, pieces[random() % sizeof pieces]); break;
+            case 1:
+                if (at < answer.size())
+                    answer.erase(at, 1 + random() % 4);
+                break;
+            default:
+                if (at < answer.size())
+                    answer[at] = pieces[random() % sizeof pieces];
+                break;
+            }
+        }
+        // The second half reads cut template files.
+        const bool cutStyle = round >= 1500;
+        if (cutStyle && round % 100 == 0) {
+            std::string style = kStyle;
+            style.erase(random() % style.size(), random() % 40);
+            MarketTempFolder::WriteBytes(style_path(), style);
+        }
+        const std::string rows = Rows(answer);
+        size_t lines = 0;
+        for (char c : answer)
+            lines += c == '\n' || c == '\r';
+        EXPECT_LE(static_cast<size_t>(window.GetRowCount() - 1), lines + 1) << answer;
+        if (!cutStyle) {
+            EXPECT_EQ(Count(rows, "<tr>"), Count(rows, "</tr>")) << answer;
+        }
+    }
 }
 
 TEST(AttachmentTables, IconTagsAndExtensionsByType)
