@@ -106,6 +106,12 @@ ReportWebServer::~ReportWebServer() { Stop(); }
 
 bool ReportWebServer::Start(uint16_t port, std::string& error)
 {
+    WSADATA data;
+    if (::WSAStartup(MAKEWORD(2, 2), &data) != 0) {
+        error = "no sockets";
+        return false;
+    }
+    m_started = true;
     m_listen = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (m_listen == INVALID_SOCKET) {
         error = "cannot create a socket";
@@ -137,6 +143,10 @@ void ReportWebServer::Stop()
     }
     if (m_thread.joinable())
         m_thread.join();
+    if (m_started) {
+        ::WSACleanup();
+        m_started = false;
+    }
 }
 
 std::string ReportWebServer::RunControl(const std::string& words)

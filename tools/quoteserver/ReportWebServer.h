@@ -36,4 +36,5 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stopping{false};
     std::atomic<int> m_nextMode{kNormal};
+    bool m_started = false;  // WSAStartup done, WSACleanup owed
 };
