@@ -13,3 +13,10 @@ constexpr char kInfoServiceUserNameKey[] = "UserName";
 constexpr char kInfoServiceDisplayNameKey[] = "DisplayName";
 constexpr char kInfoServiceRankNoKey[] = "RankNo";
 constexpr char kInfoServiceGradeNameKey[] = "GradeName";
+// The report web service: its base address ("http://host:port", no trailing slash), the
+// report counts of a search and of a selection's search, and their stock limits (0: none).
+constexpr char kInfoServiceReportServerKey[] = "ReportServer";
+constexpr char kInfoServiceReportCountKey[] = "ReportCount";
+constexpr char kInfoServiceSearchCountKey[] = "SearchReportCount";
+constexpr char kInfoServiceReportLimitKey[] = "ReportStockLimit";
+constexpr char kInfoServiceSearchLimitKey[] = "SearchStockLimit";

@@ -63,12 +63,20 @@ void CGradientProgressBar::DrawBar(CDC* pDC, const CRect& client) const
         pDC->FillSolidRect(client.left, client.top, done, height, m_crStart);
         pDC->FillSolidRect(client.left + done, client.top, width - done, height, m_crBack);
     }
-    if (m_bShowPercent) {
-        CString text;
-        text.Format("%d%%", static_cast<int>(position * 100.0f));
+    if (m_bShowPercent || !m_text.IsEmpty()) {
+        CString text = m_text;
+        if (text.IsEmpty())
+            text.Format("%d%%", static_cast<int>(position * 100.0f));
         CRect area = client;
         pDC->SetTextColor(m_crText);
         pDC->SetBkMode(TRANSPARENT);
         pDC->DrawText(text, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
+}
+
+void CGradientProgressBar::SetBarText(LPCSTR lpszText)
+{
+    m_text = lpszText != nullptr ? lpszText : "";
+    if (GetSafeHwnd() != NULL)
+        Invalidate();
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/classlib/ProgressCtrl.h"
 #include "platform/classlib/Rect.h"
+#include "platform/classlib/String.h"
 
 class CDC;
 
@@ -19,6 +20,9 @@ public:
     void SetBkColor(COLORREF cr) { m_crBack = cr; }
     void SetTextColor(COLORREF cr) { m_crText = cr; }
     void ShowPercent(BOOL bShow) { m_bShowPercent = bShow; }
+    // A text shown in the middle in place of the percentage while it is not empty.
+    void SetBarText(LPCSTR lpszText);
+    const CString& GetBarText() const { return m_text; }
 
     // The bar as it paints itself into a client rectangle at (0, 0).
     void DrawBar(CDC* pDC, const CRect& client) const;
@@ -35,4 +39,5 @@ private:
     COLORREF m_crBack;
     COLORREF m_crText = RGB(255, 255, 255);
     BOOL m_bShowPercent = TRUE;
+    CString m_text;
 };

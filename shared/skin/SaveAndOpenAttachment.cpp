@@ -107,17 +107,28 @@ CString SaveAndOpenAttachment(const void* data, size_t length, const CString& ex
         ::DeleteFileA(path);
         return "";
     }
+    OpenSavedAttachment(path, name);
+    return path;
+}
+
+bool OpenSavedAttachment(const CString& path, const CString& name)
+{
+    const int dot = path.ReverseFind('.');
+    const int slash = path.ReverseFind('\\');
+    const CString plain = PlainAttachmentExtension(dot > slash ? path.Mid(dot) : CString());
+    const CString folder = slash >= 0 ? path.Left(slash + 1) : CString();
     AttachmentShell& shell = Shell();
     if (IsProgramExtension(plain)) {
         CString text;
         text.Format("附件\"%s\"可能是程序，未打开。它已保存在临时文件夹%s中。",
-                    static_cast<LPCSTR>(name.IsEmpty() ? path : name), folder);
+                    static_cast<LPCSTR>(name.IsEmpty() ? path : name), static_cast<LPCSTR>(folder));
         shell.tell(text);
-        return path;
+        return false;
     }
     CString question;
     question.Format("是否打开附件\"%s\"？", static_cast<LPCSTR>(name.IsEmpty() ? plain : name));
-    if (shell.ask(question))
-        shell.open(path);
-    return path;
+    if (!shell.ask(question))
+        return false;
+    shell.open(path);
+    return true;
 }

@@ -27,3 +27,6 @@ bool IsProgramExtension(const CString& extension);
 // is what the user is asked about.
 CString SaveAndOpenAttachment(const void* data, size_t length, const CString& extension,
                               const CString& name = CString());
+// The same rule for a file already saved: programs are never opened, anything else only after
+// the user says so. True when it was opened.
+bool OpenSavedAttachment(const CString& path, const CString& name = CString());

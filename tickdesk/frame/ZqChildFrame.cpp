@@ -375,10 +375,11 @@ LRESULT CZqChildFrame::OnInitData(WPARAM, LPARAM) { return 0; }
 
 LRESULT CZqChildFrame::OnServiceMessageEntry(WPARAM wParam, LPARAM lParam)
 {
-    // The records of k 5, 105, 107 and 109 are freed here and k 8 names a market: they must
-    // be of this process.
+    // The records of k 5, 105, 107 and 109 are freed here, k 8 names a market and k 111 an
+    // array of stocks: they must be of this process.
     const WPARAM sub = wParam - GetServiceMessage();
-    if ((sub == 5 || sub == 8 || sub == 105 || sub == 107 || sub == kServiceGradeNoticeSubCommand) && lParam != 0) {
+    if ((sub == 5 || sub == 8 || sub == 105 || sub == 107 || sub == 111 || sub == kServiceGradeNoticeSubCommand) &&
+        lParam != 0) {
         if (!AcceptCurrentMessage(wParam, lParam))
             return 0;
     }

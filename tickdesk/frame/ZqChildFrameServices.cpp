@@ -29,6 +29,7 @@
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/pageviews/PageSettings.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
+#include "shared/market/SeamRegistry.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ constexpr int kInfoTagZeroFrom = 20;
 constexpr int kInfoTagZeroLength = 16;
 
 HWND g_hMainWindow = NULL;
+ResearchReportOpener g_researchReport = nullptr;
 
 std::vector<uint8_t>& InflateResult()
 {
@@ -65,6 +67,15 @@ void AddPacket(DispatchArgs& batch, uint8_t* packet, int length)
 }  // namespace
 
 HWND GetProgramMainWindow() { return g_hMainWindow; }
+
+ZQ_SEAM(ResearchReportOpener);
+ResearchReportOpener SetResearchReportOpener(ResearchReportOpener opener)
+{
+    ZQ_SEAM_SET(ResearchReportOpener, opener);
+    const ResearchReportOpener previous = g_researchReport;
+    g_researchReport = opener;
+    return previous;
+}
 
 void CZqChildFrame::BuildKeyboardLists() { ::BuildKeyboardLists(); }
 
@@ -160,9 +171,11 @@ bool CZqChildFrame::RunServiceSubCommand(int k, LPARAM lParam, LRESULT* pResult)
         return true;
     }
     case kResearchReport:
-        // The research-report window comes with the graded information service.
-        if (lParam == 0)
+        // A new search window for the stocks (the entry checked that the array is this process's).
+        if (lParam == 0 || g_researchReport == nullptr)
             *pResult = -1;
+        else
+            *pResult = g_researchReport(reinterpret_cast<const CPtrArray*>(lParam));
         return true;
     case kReloadAndLoad: RunLoadingStep(); return true;
     case kRefreshPage: RefreshPageData(); return true;

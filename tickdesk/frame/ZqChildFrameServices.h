@@ -50,5 +50,10 @@ struct ServiceCommandHooks {
     void (*recalcTechAnalysis)(CZqChildFrame*) = nullptr;  // the active page's analysis again
 };
 ServiceCommandHooks& GetServiceCommandHooks();
+// Sub-command 111: the research-report search for an array of StockEntry pointers (a
+// CPtrArray); -1 until the graded information service installs it.
+class CPtrArray;
+using ResearchReportOpener = LRESULT (*)(const CPtrArray* stocks);
+ResearchReportOpener SetResearchReportOpener(ResearchReportOpener opener);
 // Where the formula library keeps its screening window's pointer (the screening tools' argument).
 void** GetScreeningWindowSlot();

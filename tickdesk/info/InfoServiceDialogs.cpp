@@ -23,7 +23,7 @@ bool InfoServiceDialogs::ShowAttachmentDownload(const CString&, const CString&, 
                                                 std::vector<uint8_t> packet)
 {
     static bool logged = false;
-    LogMissingOnce(logged, "CDlgDownloadAttachFile");
+    LogMissingOnce(logged, "CDlgDownloadAttachFile (the start-up installs it)");
     m_kept = std::move(packet);
     return true;
 }

@@ -1,7 +1,6 @@
 // The graded service's dialogs the information browser opens: the attachment download, the
-// service-grade application and the reservation form. The download dialog is not in this
-// build yet: its stand-in logs once that it is missing (the packet is kept until the next one
-// and freed with it).
+// service-grade application and the reservation form. The start-up puts the real download
+// dialog in place (GradedServiceDialogs); the base form only keeps the packet, for tests.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,5 @@
 #include "tickdesk/info/ZqIEView.h"
+#include "tickdesk/infoservice/DlgDownloadAttachFile.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/WinApp.h"
 #include "platform/html/HtmlCtrl.h"
@@ -171,7 +172,10 @@ void CZqIEView::OpenStockPool()
 
 void CZqIEView::OpenDownload(LPCSTR lpszAddress, LPCSTR lpszFileName)
 {
-    // The page downloads the address into OutTxt\ and shows it (the user asked by clicking).
+    // A report server's file goes to the download dialog, which opens it when it is whole.
+    if (OpenLinkDownload(lpszAddress))
+        return;
+    // Else the page downloads the address into OutTxt\ and shows it (the user asked by clicking).
     if (CZqHtmlManView* page = GetBrowserPage()) {
         CString address = lpszAddress;
         (void)lpszFileName;

@@ -5,6 +5,7 @@ namespace {
 
 AgreementRunner g_agreement = nullptr;
 GradeAnswerReceiver g_receiver;
+ReportNoticeShower g_noticeShower = nullptr;
 
 }  // namespace
 
@@ -30,3 +31,18 @@ GradeAnswerReceiver SetGradeAnswerReceiver(const GradeAnswerReceiver& receiver)
 }
 
 const GradeAnswerReceiver& GetGradeAnswerReceiver() { return g_receiver; }
+
+ZQ_SEAM(ReportNoticeShower);
+ReportNoticeShower SetReportNoticeShower(ReportNoticeShower shower)
+{
+    ZQ_SEAM_SET(ReportNoticeShower, shower);
+    const ReportNoticeShower previous = g_noticeShower;
+    g_noticeShower = shower;
+    return previous;
+}
+
+void ShowReportNotice(const char* text, const char* pageFile)
+{
+    if (g_noticeShower != nullptr)
+        g_noticeShower(text, pageFile);
+}

@@ -19,3 +19,9 @@ struct GradeAnswerReceiver {
 // The previous receiver comes back.
 GradeAnswerReceiver SetGradeAnswerReceiver(const GradeAnswerReceiver& receiver);
 const GradeAnswerReceiver& GetGradeAnswerReceiver();
+
+// The shell's pop-up notifier for a finished news-express search: the text and the page file
+// a click opens. Without one nothing is shown.
+using ReportNoticeShower = void (*)(const char* text, const char* pageFile);
+ReportNoticeShower SetReportNoticeShower(ReportNoticeShower shower);
+void ShowReportNotice(const char* text, const char* pageFile);

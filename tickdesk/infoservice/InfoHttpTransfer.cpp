@@ -23,6 +23,7 @@ struct Target {
     std::string host;
     std::string path;
     INTERNET_PORT port = 80;
+    bool secure = false;
 };
 
 bool CrackHttpUrl(const std::string& url, Target& target)
@@ -39,11 +40,13 @@ bool CrackHttpUrl(const std::string& url, Target& target)
     parts.lpszExtraInfo = extra;
     parts.dwExtraInfoLength = sizeof(extra);
     if (!::InternetCrackUrlA(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts) ||
-        parts.nScheme != INTERNET_SCHEME_HTTP || host[0] == '\0')
+        (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) || host[0] == '\0')
         return false;
+    target.secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
     target.host = host;
     target.path = std::string(path[0] != '\0' ? path : "/") + extra;
-    target.port = parts.nPort != 0 ? parts.nPort : INTERNET_DEFAULT_HTTP_PORT;
+    target.port = parts.nPort != 0 ? parts.nPort
+                                   : target.secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT;
     return true;
 }
 
@@ -123,8 +126,9 @@ InfoHttpOutcome RunInfoHttpTransfer(const InfoHttpRequest& request, InfoHttpResu
     InternetHandle http(::HttpOpenRequestA(connection.handle, request.verb.c_str(), target.path.c_str(), nullptr,
                                            nullptr, nullptr,
                                            INTERNET_FLAG_NO_AUTO_REDIRECT | INTERNET_FLAG_RELOAD |
-                                               INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_COOKIES,
-                                           0));
+                                               INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_COOKIES |
+                                               (target.secure ? INTERNET_FLAG_SECURE : 0),
+                                           1));
     if (http.handle == nullptr)
         return InfoHttpOutcome::Failed;
     if (!request.headers.empty())
@@ -152,8 +156,14 @@ InfoHttpOutcome RunInfoHttpTransfer(const InfoHttpRequest& request, InfoHttpResu
     // The text grows with what came, never to the header's word alone.
     const size_t keep = std::min<size_t>(result.contentLength, kHttpMaxKeptText);
     char block[kHttpBlockBytes];
-    DWORD got = 0;
-    while (::InternetReadFile(http.handle, block, kHttpBlockBytes, &got) && got > 0) {
+    for (;;) {
+        if (request.stop != NULL && ::WaitForSingleObject(request.stop, 5) == WAIT_OBJECT_0)
+            return InfoHttpOutcome::Stopped;
+        DWORD got = 0;
+        if (!::InternetReadFile(http.handle, block, kHttpBlockBytes, &got))
+            return InfoHttpOutcome::Truncated;
+        if (got == 0)
+            break;
         if (file != nullptr && !file->Write(block, got))
             return InfoHttpOutcome::FileError;
         if (request.keepText && result.text.size() < keep)
@@ -162,6 +172,9 @@ InfoHttpOutcome RunInfoHttpTransfer(const InfoHttpRequest& request, InfoHttpResu
         progress.received = static_cast<uint32_t>(std::min<uint64_t>(result.received, UINT32_MAX));
         TellProgress(request.progress, progress);
     }
+    // A dropped connection ends the body early: what came is no whole file.
+    if (result.received < result.contentLength)
+        return InfoHttpOutcome::Truncated;
     if (file != nullptr && !file->Commit())
         return InfoHttpOutcome::FileError;
     return InfoHttpOutcome::Done;

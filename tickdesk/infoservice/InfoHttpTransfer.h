@@ -28,6 +28,7 @@ struct InfoHttpRequest {
     std::string file;         // empty: no file
     HWND progress = NULL;     // told of the progress with "VEL Comm Data" 144
     bool keepText = true;
+    HANDLE stop = NULL;       // when set, tested for 5 ms before each read
 };
 
 enum class InfoHttpOutcome {
@@ -37,6 +38,8 @@ enum class InfoHttpOutcome {
     Refused,       // 301, 302, 303 or 401
     NoLength,      // no Content-Length
     FileError,     // the file could not be made or written
+    Stopped,       // the stop event came; no file is left
+    Truncated,     // a failed read or fewer bytes than announced; no file is left
 };
 
 struct InfoHttpResult {

@@ -6,7 +6,9 @@
 #include "shared/market/InfoServiceUserSettings.h"
 #include "tickdesk/frame/InfoColumnDialogHook.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/frame/ZqChildFrameServices.h"
 #include "tickdesk/infoservice/DlgWQZiXunInfo.h"
+#include "tickdesk/infoservice/OrnStockYjbg.h"
 #include "tickdesk/infoservice/ZiXunUserGrade.h"
 
 namespace {
@@ -24,6 +26,7 @@ void InstallInfoServiceServices()
 {
     SetInfoColumnDialogRunner(&RunInfoColumnDialog);
     SetServiceGradeDialogRunner(&RunServiceGradeDialog);  // 30244, "VEL_GET_VELMAIN" + 108, the start-up prompt
+    SetResearchReportOpener(&OpenResearchReportSearch);   // "VEL_GET_VELMAIN" + 111: the report search window
 }
 
 void LoadInfoServiceUser()
@@ -36,4 +39,11 @@ void LoadInfoServiceUser()
     rights.SetDisplayName(ReadUserValue(kInfoServiceDisplayNameKey));
     rights.SetRankNumberText(ReadUserValue(kInfoServiceRankNoKey));
     rights.SetGradeName(ReadUserValue(kInfoServiceGradeNameKey));
+    CString server = ReadUserValue(kInfoServiceReportServerKey);
+    server.TrimRight("/");
+    rights.SetReportServer(server);
+    rights.SetReportCounts(std::atoi(ReadUserValue(kInfoServiceReportCountKey)),
+                           std::atoi(ReadUserValue(kInfoServiceSearchCountKey)),
+                           std::atoi(ReadUserValue(kInfoServiceReportLimitKey)),
+                           std::atoi(ReadUserValue(kInfoServiceSearchLimitKey)));
 }

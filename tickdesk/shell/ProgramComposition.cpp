@@ -65,6 +65,7 @@
 #include "tickdesk/settings/SettingsServices.h"
 #include "tickdesk/info/InfoBrowserHooks.h"
 #include "tickdesk/info/InfoFrameDragServices.h"
+#include "tickdesk/info/GradedServiceDialogs.h"
 #include "tickdesk/info/ZqHtmlManView.h"
 #include "tickdesk/info/InfoServices.h"
 #include "tickdesk/info/MoveCostDlg.h"
@@ -86,7 +87,8 @@ void ComposeProgram()
     InstallInfoServices();  // the graded service's check request names the login settings' user number
     InstallInfoShellServices();  // the information browser's flat tool bar and main-frame test
     InstallInfoBrowserHooks();   // the chart panes' information mines open the browser
-    InstallInfoServiceServices();  // command 30277 and the reservation links open the information-column dialog
+    InstallInfoServiceServices();  // command 30277, the reservation links, "VEL_GET_VELMAIN" + 111's report search
+    InstallGradedServiceDialogs();  // an item's attachment downloads in CDlgDownloadAttachFile (10289)
     InstallGradeServiceShell();    // the grade wizard's agreement runs in the shell's agreement window
     InstallInfoFrameDragServices();  // link codes 4115, 0x1009, 0x1013 and 28490 open the information view
     InstallBrowserPageServices();    // the tab tips' browser titles, the favourites dialog's 整理收藏

@@ -99,3 +99,15 @@ bool PointClientAtServer(const std::string& programFolder, uint16_t port, std::s
     }
     return true;
 }
+
+bool PointClientAtReportServer(const std::string& programFolder, uint16_t port, std::string& error)
+{
+    const std::string program = programFolder + "Setting\\Peltomark.ini";
+    const std::string address = "http://127.0.0.1:" + std::to_string(port);
+    if (!WritePrivateProfileStringA(kInfoServiceUserSection, kInfoServiceReportServerKey, address.c_str(),
+                                    program.c_str())) {
+        error = "cannot write " + program;
+        return false;
+    }
+    return true;
+}

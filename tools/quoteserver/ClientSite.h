@@ -19,3 +19,5 @@ bool PointClientAtServer(const std::string& programFolder, uint16_t port, std::s
 // Adds the two sites of the server test beside the folder's own (the current site and the
 // login settings stay): the second one at the server's port, the dead one at deadPort.
 bool AddServerTestSites(const std::string& programFolder, uint16_t port, uint16_t deadPort, std::string& error);
+// The report web service's address (http://127.0.0.1:port) in the demo user's settings.
+bool PointClientAtReportServer(const std::string& programFolder, uint16_t port, std::string& error);

@@ -49,6 +49,7 @@ constexpr uint16_t kPushRegistration = 0x0A02;
 constexpr uint16_t kScreenRegistration = 0x0A01;
 constexpr uint16_t kFuturesRegistration = 0x0A0A;
 constexpr uint16_t kInfoFileRequest = 0x0503;
+constexpr uint16_t kAttachmentRequest = 0x0507;  // an item's attachment: the same echo, its bytes from 420
 // The alarm watch: its stocks are pushed in the quote answer's form, one set per server kind.
 constexpr uint16_t kWatchRegistration = 0x0A03;
 constexpr size_t kMaxTypesKept = 4096;
@@ -604,7 +605,8 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
             session.SendPacket(answer);
         return;
     }
-    case kInfoFileRequest: {
+    case kInfoFileRequest:
+    case kAttachmentRequest: {
         const std::vector<uint8_t> answer = BuildInfoFileAnswer(packet, length);
         Log("session " + std::to_string(session.Id()) + " information file: " +
             FixedText(packet + 164, length >= 228 ? 64 : 0));
@@ -1195,6 +1197,14 @@ std::string QuoteServer::RunCommand(const std::string& line)
     }
     if (word == "price")
         return SetPrice(rest);
+    if (word == "http") {
+        // The next answer of the report web port: "redirect" or "nolength".
+        if (!config_.httpControl)
+            return "error: no http port";
+        const std::string reply = config_.httpControl(rest);
+        Log("control: http " + rest + " -> " + reply);
+        return reply;
+    }
     if (word == "graded") {
         // "FUNCTION FLAG TEXT": the next answer of the function carries the flag and text.
         char* end = nullptr;

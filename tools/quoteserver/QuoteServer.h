@@ -43,6 +43,8 @@ struct QuoteServerConfig {
     bool checkForwardPassword = false;
     uint32_t forwardPassword = 0;   // the send password a forwarding target expects
     std::function<void(const std::string&)> log;  // server log lines (no passwords)
+    // The control lines "http WORDS" for the report web port; none: refused.
+    std::function<std::string(const std::string&)> httpControl;
     // Each push as it leaves for a session, uncompressed (tests); called on the server thread.
     std::function<void(int session, const std::vector<uint8_t>& push)> pushed;
 };

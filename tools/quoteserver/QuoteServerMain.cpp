@@ -4,7 +4,8 @@
 //               [--client-folder PATH [--manual-login] [--client-test-sites]]
 //               [--updates PATH] [--mutate-updates SEED] [--settings FILE]
 //               [--forward-target [--forward-password N]]
-// Prints "port N" first, then "control N", then its log. --client-folder points the quotes
+// Prints "port N" first, then "control N" and "http N" (the report web port), then its log.
+// --client-folder writes the report web address into the demo user's settings and points the quotes
 // site of that program folder's Communication.ini at the server, with automatic login unless
 // --manual-login is given (the program then asks in its login dialog); --client-test-sites adds
 // the server test's two other sites there, 本机备用 on this server and 本机停用 on a loopback
@@ -12,6 +13,7 @@
 // ini text as the settings block after every accepted login ("$port" becomes the port); the
 // data folder holds a demo one, settings.ini.
 #include "tools/quoteserver/QuoteServer.h"
+#include "tools/quoteserver/ReportWebServer.h"
 
 #include <windows.h>
 #include <cstdio>
@@ -145,15 +147,24 @@ int main(int argc, char** argv)
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     };
+    // The report web service on a port of its own; the control port's "http" lines reach it.
+    ReportWebServer web;
+    web.log = config.log;
+    if (!web.Start(0, error)) {
+        std::fprintf(stderr, "quoteserver: %s\n", error.c_str());
+        return 1;
+    }
+    config.httpControl = [&web](const std::string& words) { return web.RunControl(words); };
     QuoteServer server;
     if (!server.Start(std::move(config), error)) {
         std::fprintf(stderr, "quoteserver: %s\n", error.c_str());
         return 1;
     }
-    std::printf("port %u\ncontrol %u\n", server.Port(), server.ControlPort());
+    std::printf("port %u\ncontrol %u\nhttp %u\n", server.Port(), server.ControlPort(), web.Port());
     std::fflush(stdout);
     if (!clientFolder.empty()) {
-        if (!PointClientAtServer(clientFolder, server.Port(), error, autoLogin)) {
+        if (!PointClientAtServer(clientFolder, server.Port(), error, autoLogin) ||
+            !PointClientAtReportServer(clientFolder, web.Port(), error)) {
             std::fprintf(stderr, "quoteserver: %s\n", error.c_str());
             return 1;
         }

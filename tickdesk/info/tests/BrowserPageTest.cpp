@@ -20,6 +20,8 @@
 #include "tickdesk/info/HtmlAddressBar.h"
 #include "tickdesk/info/ZqHtmlManView.h"
 #include "tickdesk/info/ZqIEView.h"
+#include "tickdesk/infoservice/DlgDownloadAttachFile.h"
+#include "chartlib/settings/InfoGradeRights.h"
 #include "tickdesk/info/ZqIERelationStrSetDlg.h"
 
 namespace {
@@ -30,6 +32,7 @@ public:
     int pools = 0;
     std::vector<std::string> downloads;
     bool OwnOrigin(const std::string& origin, bool contentFiles) const { return IsOwnOrigin(origin.c_str(), contentFiles); }
+    void BaseDownload(LPCSTR address, LPCSTR name) { CZqIEView::OpenDownload(address, name); }
 
 protected:
     void OpenStockPage(const StockKey& key) override { stocks.push_back(key); }
@@ -217,6 +220,29 @@ TEST_F(BrowserPageTest, RandomKeywordAddressesStayInBounds)
             tab->Navigate(folder.File("a.htm").c_str());
     }
     Pump();
+}
+
+// A report link of the configured report server opens the single download dialog; another
+// host's does not.
+TEST_F(BrowserPageTest, ReportServerLinksOpenTheDownloadDialog)
+{
+    CRecordingIEView* tab = MakeTab();
+    GetInfoGradeRights().SetReportServer("http://127.0.0.1:1");
+    tab->BaseDownload("http://127.0.0.2:1/YCPJ/f?wjs=a&ZQINFOZQURL&a&2", "a");
+    EXPECT_EQ(LinkDownloadDialogSlot(), nullptr);
+    tab->BaseDownload("http://127.0.0.1:1/YCPJ/f?wjs=a&ZQINFOZQURL&a&2", "a");
+    ASSERT_NE(LinkDownloadDialogSlot(), nullptr);
+    char caption[32] = "";
+    ::GetWindowTextA(LinkDownloadDialogSlot()->GetSafeHwnd(), caption, sizeof caption);
+    EXPECT_STREQ(caption, "下载...");
+    // Nobody listens there: the transfer fails and the dialog goes, opening nothing.
+    const DWORD start = ::GetTickCount();
+    while (LinkDownloadDialogSlot() != nullptr && ::GetTickCount() - start < 20000) {
+        Pump();
+        ::Sleep(5);
+    }
+    EXPECT_EQ(LinkDownloadDialogSlot(), nullptr);
+    GetInfoGradeRights().SetReportServer("");
 }
 
 TEST_F(BrowserPageTest, BlockedAddressesAreMatchedExactly)

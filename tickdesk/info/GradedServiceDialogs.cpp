@@ -1,0 +1,14 @@
+#include "tickdesk/info/GradedServiceDialogs.h"
+#include "tickdesk/infoservice/DlgDownloadAttachFile.h"
+
+bool GradedServiceDialogs::ShowAttachmentDownload(const CString& caption, const CString& label,
+                                                  const CString& fileName, std::vector<uint8_t> packet)
+{
+    return OpenItemDownload(caption, label, fileName, std::move(packet));
+}
+
+void InstallGradedServiceDialogs()
+{
+    static GradedServiceDialogs dialogs;
+    SetInfoServiceDialogs(&dialogs);
+}
