@@ -445,10 +445,12 @@ TEST_F(KeyboardWizard, TypingRulesOfTheFieldAndTheList)
     EXPECT_EQ(::GetFocus(), target.hWnd);
 
     // Pinned, a choice leaves the wizard and its text.
+    // (Pinned before typing: typing pumps the timer, and an unpinned wizard rightly hides when
+    // another program on the shared display takes the focus meanwhile.)
     manager.ShowKeyboardWizard(SW_SHOW, "6", placement.data());
-    Type(wizard, "600001");
     ::SendMessageA(wizard->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kKeyboardPinId, BN_CLICKED), 0);
     EXPECT_TRUE(wizard->IsPinned());
+    Type(wizard, "600001");
     ::SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
     EXPECT_EQ(Receiver::s_received.size(), 1u);
     EXPECT_TRUE(::IsWindowVisible(wizard->GetSafeHwnd()));
