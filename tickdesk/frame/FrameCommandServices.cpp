@@ -1,5 +1,6 @@
 #include "tickdesk/frame/FrameCommandServices.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/frame/DialogueWindows.h"
 #include "tickdesk/tools/Stock2HKDlg.h"
 #include "shared/market/SeamRegistry.h"
 #include "platform/classlib/Wnd.h"
@@ -74,7 +75,11 @@ void FrameCommandServices::ToggleInfoTreeBar()
     CWnd* pBar = pBars != nullptr ? pBars->GetBar(kInfoTreeBarId, true) : nullptr;
     if (pBar == nullptr || pBar->GetSafeHwnd() == NULL)
         return;
-    pBar->ShowWindow(pBar->IsWindowVisible() ? SW_HIDE : SW_SHOW);
+    const bool show = !pBar->IsWindowVisible();
+    pBar->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    // Shown: its first page, the indicator tree ("指标树", key 0) where the library made one.
+    if (show)
+        GetDialogueWindows().ShowInfoTreePage(pBar, 0);
 }
 
 UINT FrameCommandServices::TrackPopup(HMENU hMenu, UINT nFlags, int x, int y, CWnd* pOwner)
