@@ -813,6 +813,11 @@ if [ $quoteserver -eq 1 ]; then
       echo "run.sh: 资讯收藏夹 did not list 最近收藏" >&2
       failed=1
     fi
+    # The frame's 29461 hides the bar and shows it again on its first page, the indicator tree
+    # the formula library made in it (build/run/screenshot-indicator-tree.png).
+    after "the information tree bar toggled" keys frame command 29461
+    after "the indicator tree" keys frame command 29461
+    shot screenshot-indicator-tree.png
     after "the information tree bar hidden" keys frame command 28508
   else
     echo "run.sh: the commentary push was not filed within $limit s" >&2

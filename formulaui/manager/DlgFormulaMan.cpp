@@ -638,7 +638,7 @@ LRESULT CDlgFormulaMan::CreateFormulaTree(HWND parent, int type, int extra) {
     ::GetClientRect(parent, &area);
     tree->MoveWindow(&area);
     RegisterEmbeddedTree(tree, type, extra);
-    return reinterpret_cast<LRESULT>(tree);
+    return reinterpret_cast<LRESULT>(tree->GetSafeHwnd());
 }
 LRESULT CDlgFormulaMan::ShowKeyboardWizard(int mode, const char* text, const void* placement)
 {

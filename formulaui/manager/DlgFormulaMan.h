@@ -161,7 +161,8 @@ public:
     virtual LRESULT ShowUsageNotes(OpenExpressRequest* request);
     virtual LRESULT ShowParamNotes(OpenExpressRequest* request);
     // A formula tree embedded in the parent window (a window of this process), filled for the
-    // request type and extra value and kept in the registry; the tree, or 0.
+    // request type and extra value and kept in the registry; the tree's window handle (the
+    // answer crosses into the main program, whose window objects are not this module's), or 0.
     virtual LRESULT CreateFormulaTree(HWND parent, int type, int extra);
     // The keyboard wizard made by a list request, shown with the typed text at the placement
     // the request carries (its argument); the wizard's window, null without a wizard.

@@ -31,6 +31,11 @@
 
 namespace {
 
+// The tree behind the window handle that a tree request answers.
+CFormulaTree* EmbeddedTree(LRESULT window) {
+    return dynamic_cast<CFormulaTree*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(window)));
+}
+
 std::string ReadBytes(const std::string& path) {
     std::string bytes;
     HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, NULL);
@@ -142,7 +147,7 @@ TEST_F(ToolRequests, EachTypeReachesItsOperation) {
     macd_->m_flags |= 8;  // drawn over the main chart: the copy flags' filter keeps it
     manager_->GetTreeByType(1)->AddFormulaItem("技术指标", 1, "其它", Holder(kdj_));
     HWND host = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 150, main_, NULL, NULL, nullptr);
-    auto* tree = reinterpret_cast<CFormulaTree*>(Request(0x411, host));
+    auto* tree = EmbeddedTree(Request(0x411, host));
     ASSERT_NE(nullptr, tree);
     EXPECT_EQ(host, ::GetParent(tree->GetSafeHwnd()));
     EXPECT_EQ(1001, ::GetDlgCtrlID(tree->GetSafeHwnd()));
@@ -155,7 +160,7 @@ TEST_F(ToolRequests, EachTypeReachesItsOperation) {
     EXPECT_EQ(0x90008, record->copyFlags);
     EXPECT_NE(nullptr, tree->FindFormulaItem(macd_)) << "filled from the 技术指标 tree";
     EXPECT_EQ(nullptr, tree->FindFormulaItem(kdj_)) << "without flag 8";
-    auto* filtered = reinterpret_cast<CFormulaTree*>(Request(0x411, host, 0x1000000));
+    auto* filtered = EmbeddedTree(Request(0x411, host, 0x1000000));
     ASSERT_NE(nullptr, filtered);
     record = manager_->FindEmbeddedRecord(filtered);
     ASSERT_NE(nullptr, record);
@@ -214,7 +219,7 @@ COLORREF PaintedCornerPixel(HWND window) {
 // shorter size leaves the trees' colour as it was instead of reading past its end.
 TEST_F(ToolRequests, TheTreesPaintTheTreeBackgroundOfTheColoursApplied) {
     HWND host = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 150, main_, NULL, NULL, nullptr);
-    auto* before = reinterpret_cast<CFormulaTree*>(Request(0x411, host));
+    auto* before = EmbeddedTree(Request(0x411, host));
     ASSERT_NE(nullptr, before);
     ASSERT_NE(nullptr, manager_->GetTreeByType(1));
     ASSERT_NE(RGB(250, 240, 200), PaintedCornerPixel(before->GetSafeHwnd()));
@@ -227,7 +232,7 @@ TEST_F(ToolRequests, TheTreesPaintTheTreeBackgroundOfTheColoursApplied) {
     ::ShowWindow(main_, SW_SHOWNOACTIVATE);
     EXPECT_EQ(RGB(250, 240, 200), PaintedCornerPixel(before->GetSafeHwnd())) << "a tree already shown follows";
     EXPECT_EQ(RGB(250, 240, 200), PaintedCornerPixel(manager_->GetTreeByType(1)->GetSafeHwnd())) << "the manager's";
-    auto* tree = reinterpret_cast<CFormulaTree*>(Request(0x411, host));
+    auto* tree = EmbeddedTree(Request(0x411, host));
     ASSERT_NE(nullptr, tree);
     EXPECT_EQ(RGB(250, 240, 200), PaintedCornerPixel(tree->GetSafeHwnd()));
     {
@@ -245,12 +250,12 @@ TEST_F(ToolRequests, TheTreesPaintTheTreeBackgroundOfTheColoursApplied) {
     const uint32_t size = 128;
     std::memcpy(shorter.data(), &size, 4);
     SetControlColor(0, shorter.data());
-    auto* second = reinterpret_cast<CFormulaTree*>(Request(0x411, host));
+    auto* second = EmbeddedTree(Request(0x411, host));
     ASSERT_NE(nullptr, second);
     EXPECT_EQ(RGB(250, 240, 200), PaintedCornerPixel(second->GetSafeHwnd())) << "nothing read past 128 bytes";
 
     SetControlColor(1, shorter.data());
-    auto* kept = reinterpret_cast<CFormulaTree*>(Request(0x411, host));
+    auto* kept = EmbeddedTree(Request(0x411, host));
     ASSERT_NE(nullptr, kept);
     EXPECT_EQ(::GetSysColor(COLOR_WINDOW), PaintedCornerPixel(kept->GetSafeHwnd()))
         << "a kept block without the trees' group leaves the tree its own colour";

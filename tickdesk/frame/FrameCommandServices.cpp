@@ -1,7 +1,9 @@
 #include "tickdesk/frame/FrameCommandServices.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/frame/DialogueWindows.h"
 #include "tickdesk/tools/Stock2HKDlg.h"
 #include "shared/market/SeamRegistry.h"
+#include "platform/classlib/FrameWnd.h"
 #include "platform/classlib/Wnd.h"
 #include "platform/classlib/WinThread.h"
 #include "tickdesk/frame/MainCommandServices.h"
@@ -70,11 +72,24 @@ void FrameCommandServices::RunFeedbackDialog(const CString& text)
 
 void FrameCommandServices::ToggleInfoTreeBar()
 {
+    // The bar map of the main frame, or the shell's bar where no map is set (as 28508).
     MainFrameBars* pBars = GetMainFrameBars();
-    CWnd* pBar = pBars != nullptr ? pBars->GetBar(kInfoTreeBarId, true) : nullptr;
+    auto getBar = [pBars](bool create) {
+        return pBars != nullptr ? pBars->GetBar(kInfoTreeBarId, create) : GetDialogueWindows().GetInfoTreeBar(create);
+    };
+    CWnd* pBar = getBar(false);
+    const bool existed = pBar != nullptr;
+    if (!existed)
+        pBar = getBar(true);
     if (pBar == nullptr || pBar->GetSafeHwnd() == NULL)
         return;
-    pBar->ShowWindow(pBar->IsWindowVisible() ? SW_HIDE : SW_SHOW);
+    const bool show = !existed || !pBar->IsWindowVisible();
+    pBar->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    if (CWnd* pMain = AfxGetMainWnd(); pMain != nullptr && pMain->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+        static_cast<CFrameWnd*>(pMain)->RecalcLayout();
+    // Shown: its first page, the indicator tree ("指标树", key 0) where the library made one.
+    if (show)
+        GetDialogueWindows().ShowInfoTreePage(pBar, 0);
 }
 
 UINT FrameCommandServices::TrackPopup(HMENU hMenu, UINT nFlags, int x, int y, CWnd* pOwner)

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include "chartlib/settings/InfoGradeRights.h"
 #include "chartlib/settings/PublicData.h"
 #include "formula/engine/OpenExpressRequest.h"
 #include "platform/classlib/DC.h"
 #include "platform/classlib/Font.h"
+#include "platform/classlib/ImageList.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/FormulaEngineLibrary.h"
@@ -81,6 +83,8 @@ CDlgToolBarInfoTree::CDlgToolBarInfoTree() = default;
 
 CDlgToolBarInfoTree::~CDlgToolBarInfoTree()
 {
+    ReleaseIndicatorWrapper();
+    delete m_pSelectStockTree;
     delete m_pInfoTree;
     delete m_pTabStrip;
 }
@@ -94,6 +98,7 @@ int CDlgToolBarInfoTree::OnCreate(LPCREATESTRUCT lpCreateStruct)
     }
     AddIndicatorTreePage();
     FillInfoTree();
+    AddSelectStockPage();
     ShowPage(m_pInfoTree, false);
     if (m_pTabStrip != nullptr)
         m_pTabStrip->SetCurSel(0, FALSE);
@@ -103,11 +108,28 @@ int CDlgToolBarInfoTree::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 CWnd* CDlgToolBarInfoTree::MakeIndicatorTree()
 {
+    // The window crosses the library's edge as a handle both ways: the library's window
+    // objects live in its own handle map.
     OpenExpressRequest request(kIndicatorTreeRequest);
-    request.argument = this;
-    const LRESULT made = GetFormulaEngineLibrary().VelOpenExpress(0, &request);
-    return made != 0 && ::IsWindow(reinterpret_cast<HWND>(made)) ? CWnd::FromHandle(reinterpret_cast<HWND>(made))
-                                                                  : nullptr;
+    request.argument = GetSafeHwnd();
+    const HWND made = reinterpret_cast<HWND>(GetFormulaEngineLibrary().VelOpenExpress(0, &request));
+    DWORD process = 0;
+    if (made == NULL || !::IsWindow(made) || ::GetParent(made) != GetSafeHwnd() ||
+        (::GetWindowThreadProcessId(made, &process), process != ::GetCurrentProcessId()))
+        return nullptr;
+    if (CWnd* own = CWnd::FromHandlePermanent(made))
+        return own;
+    auto wrapper = std::make_unique<CWnd>();
+    if (!wrapper->Attach(made))
+        return nullptr;
+    m_pOwnIndicatorWrapper = std::move(wrapper);
+    return m_pOwnIndicatorWrapper.get();
+}
+
+void CDlgToolBarInfoTree::ReleaseIndicatorWrapper()
+{
+    if (m_pOwnIndicatorWrapper != nullptr)
+        m_pOwnIndicatorWrapper->Detach();  // the library's window: never destroyed through it
 }
 
 void CDlgToolBarInfoTree::AddIndicatorTreePage()
@@ -118,25 +140,37 @@ void CDlgToolBarInfoTree::AddIndicatorTreePage()
     if (m_pIndicatorTree == nullptr)
         return;
     m_Pages.push_back(m_pIndicatorTree);
-    if (m_pTabStrip != nullptr)
+    if (m_pTabStrip != nullptr) {
+        ApplyColoursTo(m_pIndicatorTree->GetSafeHwnd());
         m_pTabStrip->InsertItem(TCIF_TEXT | TCIF_PARAM, m_pTabStrip->GetItemCount(), "指标树", kIndicatorTreeKey,
                                 m_pIndicatorTree);
+    }
+}
+
+CNewsTreeCtrl* CDlgToolBarInfoTree::MakeTreePage(UINT id, DWORD style, LPCSTR tab, int key)
+{
+    auto* tree = new CNewsTreeCtrl;
+    tree->m_nMode = kNewsTreeInfoMode;
+    if (!tree->Create(style, CRect(0, 0, 10, 10), this, id)) {
+        delete tree;
+        return nullptr;
+    }
+    // The display settings' shared icons: 9 for folders, 2 for items.
+    if (CImageList* images = GetPublicData() != nullptr ? GetPublicData()->GetChartIconList() : nullptr)
+        tree->SetImageList(images->GetSafeHandle(), TVSIL_NORMAL);
+    m_Pages.push_back(tree);
+    if (m_pTabStrip != nullptr)
+        m_pTabStrip->InsertItem(TCIF_TEXT | TCIF_PARAM, m_pTabStrip->GetItemCount(), tab, key, tree);
+    ApplyColoursTo(tree->GetSafeHwnd());
+    return tree;
 }
 
 void CDlgToolBarInfoTree::FillInfoTree()
 {
     if (m_pInfoTree == nullptr) {
-        auto* tree = new CNewsTreeCtrl;
-        tree->m_nMode = kNewsTreeInfoMode;
-        if (!tree->Create(kInfoTreeStyle, CRect(0, 0, 10, 10), this, kInfoTreeControlId)) {
-            delete tree;
+        m_pInfoTree = MakeTreePage(kInfoTreeControlId, kInfoTreeStyle, "资讯", kInfoTreeKey);
+        if (m_pInfoTree == nullptr)
             return;
-        }
-        m_pInfoTree = tree;
-        m_Pages.push_back(tree);
-        if (m_pTabStrip != nullptr)
-            m_pTabStrip->InsertItem(TCIF_TEXT | TCIF_PARAM, m_pTabStrip->GetItemCount(), "资讯", kInfoTreeKey, tree);
-        ApplyColours();
     }
     m_pInfoTree->DeleteItemData(nullptr);
     m_pInfoTree->DeleteAllItems();
@@ -260,6 +294,24 @@ void CDlgToolBarInfoTree::LoadInfoTreeFile(CNewsTreeCtrl* tree, const CString& f
         tree->SelectItem(deepest);
 }
 
+CNewsTreeCtrl* CDlgToolBarInfoTree::AddSelectStockPage()
+{
+    if (m_pSelectStockTree != nullptr || GetSafeHwnd() == NULL)
+        return m_pSelectStockTree;
+    const DWORD attributes = ::GetFileAttributesA(GetFolderPath(kFolderSetting) + kSelectStockTreeFile);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return nullptr;
+    // Hidden until its tab shows it; no tips (those are the information columns').
+    m_pSelectStockTree =
+        MakeTreePage(kSelectStockTreeControlId, kInfoTreeStyle & ~(WS_VISIBLE | TVS_INFOTIP), "选股", kSelectStockTreeKey);
+    if (m_pSelectStockTree == nullptr)
+        return nullptr;
+    m_pSelectStockTree->m_strTreeFile = kSelectStockTreeFile;
+    m_pSelectStockTree->EnableWindow(m_pSelectStockTree == m_pCurrentPage);
+    LoadInfoTreeFile(m_pSelectStockTree, kSelectStockTreeFile, nullptr);
+    return m_pSelectStockTree;
+}
+
 HTREEITEM CDlgToolBarInfoTree::AddMyInfoItem(LPCSTR node, LPCSTR text, int32_t kind, LPCSTR path, int32_t flag)
 {
     return m_pInfoTree != nullptr ? m_pInfoTree->AddMyInfoItem(node, text, kind, path, flag) : nullptr;
@@ -326,13 +378,19 @@ void CDlgToolBarInfoTree::PaintGripper(CDC* pDC, CRect rect)
 
 void CDlgToolBarInfoTree::ApplyColours()
 {
-    if (m_pInfoTree == nullptr || m_pInfoTree->GetSafeHwnd() == NULL)
+    if (m_pInfoTree != nullptr)
+        ApplyColoursTo(m_pInfoTree->GetSafeHwnd());
+}
+
+void CDlgToolBarInfoTree::ApplyColoursTo(HWND tree)
+{
+    if (tree == NULL || !::IsWindow(tree))
         return;
-    ::SendMessageA(m_pInfoTree->GetSafeHwnd(), TVM_SETBKCOLOR, 0, FindColorOr(kTreeBackColour, RGB(0, 0, 0)));
-    ::SendMessageA(m_pInfoTree->GetSafeHwnd(), TVM_SETTEXTCOLOR, 0, FindColorOr(kTreeTextColour, RGB(255, 255, 0)));
+    ::SendMessageA(tree, TVM_SETBKCOLOR, 0, FindColorOr(kTreeBackColour, RGB(0, 0, 0)));
+    ::SendMessageA(tree, TVM_SETTEXTCOLOR, 0, FindColorOr(kTreeTextColour, RGB(255, 255, 0)));
     if (FontItem* font = GetPublicData() != nullptr ? GetPublicData()->FindFontItem(kTreeFont) : nullptr)
         if (font->font != nullptr)
-            m_pInfoTree->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font->font->GetSafeHandle()), TRUE);
+            ::SendMessageA(tree, WM_SETFONT, reinterpret_cast<WPARAM>(font->font->GetSafeHandle()), TRUE);
 }
 
 void CDlgToolBarInfoTree::ToggleCommand()
@@ -345,6 +403,8 @@ int CDlgToolBarInfoTree::ShowTreePage(int key)
 {
     if (m_pTabStrip == nullptr)
         return 0;
+    if (key == kSelectStockTreeKey)
+        AddSelectStockPage();  // the file may have come with a login after the bar was made
     int index = -1;
     for (int i = 0; i < m_pTabStrip->GetItemCount(); ++i)
         if (TabItem* item = m_pTabStrip->GetItemPtr(i); item != nullptr && item->key == key) {
@@ -367,8 +427,11 @@ int CDlgToolBarInfoTree::ShowTreePage(int key)
 
 void CDlgToolBarInfoTree::ShowPage(CWnd* page, bool show)
 {
+    if (show && page != nullptr && page == m_pSelectStockTree && page != m_pCurrentPage)
+        LoadInfoTreeFile(m_pSelectStockTree, kSelectStockTreeFile, nullptr);
     for (CWnd* one : m_Pages) {
-        if (one == nullptr || one->GetSafeHwnd() == NULL)
+        // The indicator tree goes when the library closes its formula manager.
+        if (one == nullptr || one->GetSafeHwnd() == NULL || !::IsWindow(one->GetSafeHwnd()))
             continue;
         if (one == page) {
             if (show)
@@ -508,8 +571,11 @@ LRESULT CDlgToolBarInfoTree::OnCommData(WPARAM wParam, LPARAM lParam)
     if (head.type == kInfoTreeReplaced)
         LoadInfoTreeFile(m_pInfoTree, "InfoTree.ini", nullptr);
     // A stock selection's answer: the tree that owns the asking item writes its block.
-    if (head.type == kSelectStockAnswer && m_pInfoTree != nullptr && m_pInfoTree->GetSafeHwnd() != NULL)
-        return m_pInfoTree->OnCommData(wParam, lParam);
+    if (head.type == kSelectStockAnswer)
+        for (CNewsTreeCtrl* tree : {m_pSelectStockTree, m_pInfoTree})
+            if (tree != nullptr && tree->GetSafeHwnd() != NULL)
+                if (const LRESULT taken = tree->OnCommData(wParam, lParam))
+                    return taken;
     return 0;
 }
 
@@ -532,8 +598,9 @@ LRESULT CDlgToolBarInfoTree::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (header != nullptr && header->idFrom == kInfoTreeControlId &&
-            (header->code == TVN_GETINFOTIPA || header->code == TVN_GETINFOTIPW)) {
+        // The indicator tree has id 1001 too: only the information tree's own notices.
+        if (header != nullptr && header->idFrom == kInfoTreeControlId && m_pInfoTree != nullptr &&
+            header->hwndFrom == m_pInfoTree->GetSafeHwnd() && (header->code == TVN_GETINFOTIPA || header->code == TVN_GETINFOTIPW)) {
             OnGetInfoTip(reinterpret_cast<const NMTVGETINFOTIPA*>(lParam)->hItem);
             auto* tip = reinterpret_cast<NMTVGETINFOTIPA*>(const_cast<NMHDR*>(header));
             if (tip->pszText != nullptr && tip->cchTextMax > 0)
@@ -558,6 +625,7 @@ LRESULT CDlgToolBarInfoTree::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     }
     case WM_DESTROY:
         RemoveNotifyWindow(this);
+        ReleaseIndicatorWrapper();
         StopTip();
         if (InfoShellServices* shell = GetInfoShellServices())
             shell->CloseNoticeWindow();

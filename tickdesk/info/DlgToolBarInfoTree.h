@@ -1,9 +1,11 @@
 // CDlgToolBarInfoTree: the information tree bar: the indicator tree the formula library
-// makes ("指标树", key 0) and the information tree ("资讯", key 1) behind a tab strip. The
-// information tree holds "我的资讯" (the stored favourites and searches) and the columns of
+// makes ("指标树", key 0), the information tree ("资讯", key 1) and, where the quote server
+// sent Setting\SelectStockTree.ini, its stock selections ("选股", key 2) behind a tab strip.
+// The information tree holds "我的资讯" (the stored favourites and searches) and the columns of
 // Setting\InfoTree.ini.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 #include "platform/classlib/String.h"
 #include "shared/skin/ExtControlBarVel.h"
@@ -19,6 +21,9 @@ constexpr UINT kInfoTipTimer = 11111;
 constexpr UINT kInfoTipDelay = 1500;
 constexpr int kIndicatorTreeKey = 0;
 constexpr int kInfoTreeKey = 1;
+constexpr int kSelectStockTreeKey = 2;
+constexpr UINT kSelectStockTreeControlId = 1002;
+constexpr char kSelectStockTreeFile[] = "SelectStockTree.ini";
 constexpr char kMyInfoNode[] = "我的资讯";
 
 // Sections that configure menus elsewhere.
@@ -40,6 +45,9 @@ public:
     int ShowTreePage(int key);
     void ShowPage(CWnd* page, bool show);
     void FillInfoTree();
+    // The 选股 page, made once Setting\SelectStockTree.ini exists, filled from it again each
+    // time it is shown (the file comes with every login); null while there is none.
+    CNewsTreeCtrl* AddSelectStockPage();
     void AddFolderItems(const CString& folderPath, const CString& nodeName, HTREEITEM parent);
     // Rebuilds the tree from Setting\<fileName>; lastItem gets the last item made.
     void LoadInfoTreeFile(CNewsTreeCtrl* tree, const CString& fileName, HTREEITEM* lastItem);
@@ -48,6 +56,7 @@ public:
 
     CNewsTreeCtrl* GetInfoTree() const { return m_pInfoTree; }
     CWnd* GetIndicatorTree() const { return m_pIndicatorTree; }
+    CNewsTreeCtrl* GetSelectStockTree() const { return m_pSelectStockTree; }
     CVelCoolTab* GetTabStrip() const { return m_pTabStrip; }
     CWnd* GetCurrentPage() const { return m_pCurrentPage; }
     // The tip that the hovered item's timer will show ("" when none is pending).
@@ -63,11 +72,16 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // The formula library's indicator tree with the bar as parent; null without the library.
+    // The formula library's indicator tree (request 0x400, the bar's handle as its parent); null
+    // without the library or when it answers no child window of the bar.
     virtual CWnd* MakeIndicatorTree();
 
 private:
     void AddIndicatorTreePage();
+    // A tree page of the information mode with its tab; null when the window cannot be made.
+    CNewsTreeCtrl* MakeTreePage(UINT id, DWORD style, LPCSTR tab, int key);
+    void ReleaseIndicatorWrapper();
+    void ApplyColoursTo(HWND tree);
     void StopTip();
 
     CNewsTreeCtrl* m_pInfoTree = nullptr;
@@ -79,6 +93,9 @@ private:
     CString m_strTipItemText;
     int m_nTipTimer = -1;
     HTREEITEM m_hTipItem = nullptr;
+    CNewsTreeCtrl* m_pSelectStockTree = nullptr;
+    // This module's object over the library's indicator tree, when the library made it.
+    std::unique_ptr<CWnd> m_pOwnIndicatorWrapper;
 };
 
 // The bar the main frame keeps under id 4101 (null when none is made); set by the shell.

@@ -6,6 +6,7 @@
 #include "formula/engine/FormulaNameMaps.h"
 #include "formula/engine/FormulaObjectAlloc.h"
 #include "formula/functions/BuiltinFunctionTable.h"
+#include "platform/classlib/ImageList.h"
 #include "shared/market/DefaultStockEntry.h"
 
 void InstallSharedFormulaObjects()
@@ -17,6 +18,10 @@ void InstallSharedFormulaObjects()
     extras.release = reinterpret_cast<void*>(&FreeFormulaObject);
     extras.stockCodeSlot = GetStockLookupSlot();
     BuildSharedFormulaObjects(data, extras);
+    // One strip of 16-pixel icons serves the formula trees, the information and function
+    // trees, the tab strips, the status bar and the charts.
+    if (data->GetChartIconList() == nullptr)
+        data->SetChartIconList(dynamic_cast<CImageList*>(data->m_pFormulaImageList));
     CExpressionMap* functions = data->m_formulaMaps[2];
     // The library adds only what this map lacks: the nodes registered here are the ones this
     // program's formulas bind to.

@@ -5,5 +5,6 @@
 
 // Builds the shared formula objects (entry 7, the column groups, stays null until the page
 // frame fills it), registers the built-in functions into their function map and points the
-// engine at the three maps. Calling it again changes nothing.
+// engine at the three maps; the formula image strip becomes the shared icon list of the display
+// settings. Calling it again changes nothing.
 void InstallSharedFormulaObjects();

@@ -47,6 +47,11 @@ std::string InfoTreeIni()
            ";;html\r\n[网上个股资料]\r\n公司概况=http://127.0.0.1/f10/$code.htm;url\r\n";
 }
 
+// The stock selections of the information tree bar's 选股 page, and the names of the exchange
+// and type fields of the loopback server's selection answers.
+const char kSelectStockTreeIni[] = "[技术选股]\r\n放量上涨=VOL>MA(VOL,5) AND C>O;c;放量上涨\r\n";
+const char kSelectStockTypeIni[] = "[交易所代码]\r\nSH=1101\r\nSZ=1201\r\n[类型代号]\r\n1=A股\r\n2=基金\r\n";
+
 int WriteIfAbsent(const std::string& path, const std::string& text)
 {
     if (Exists(path))
@@ -182,7 +187,9 @@ int WriteDemoInfoSettings()
     const std::string setting(GetFolderPath(kFolderSetting));
     const int paths = WriteIfAbsent(setting + "infopath.ini", InfoPathIni());
     const int tree = paths < 0 ? -1 : WriteIfAbsent(setting + "InfoTree.ini", InfoTreeIni());
-    return tree < 0 ? -1 : paths + tree;
+    const int selections = tree < 0 ? -1 : WriteIfAbsent(setting + "SelectStockTree.ini", kSelectStockTreeIni);
+    const int types = selections < 0 ? -1 : WriteIfAbsent(setting + "SelectStockType.ini", kSelectStockTypeIni);
+    return types < 0 ? -1 : paths + tree + selections + types;
 }
 
 int WriteDemoInfoNews(const std::vector<StockKey>& securities)

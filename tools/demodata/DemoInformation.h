@@ -12,8 +12,9 @@ constexpr char kDemoInfoProvider[] = "巨潮资讯";
 constexpr char kDemoInfoTreeKey[] = "演示公司新闻";
 constexpr int kDemoNewsItems = 3;
 
-// Writes Setting\infopath.ini and Setting\InfoTree.ini of the module folder, each unless the
-// folder has its own. The number of files written, or -1 when one could not be written.
+// Writes Setting\infopath.ini, Setting\InfoTree.ini, Setting\SelectStockTree.ini and
+// Setting\SelectStockType.ini of the module folder, each unless the folder has its own. The
+// number of files written, or -1 when one could not be written.
 int WriteDemoInfoSettings();
 // Writes the news files (a "zqinfo" head and three items) of the securities and of the
 // InfoTree.ini item under the information data folder, with each item's text file beside

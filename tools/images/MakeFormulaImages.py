@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Writes resources/FormulaImages.bmp: the formula image strip, 32 images of 16 x 16 pixels,
-24-bit, transparent where the colour is RGB(0, 128, 128)."""
+"""Writes resources/FormulaImages.bmp: the shared image strip of the formula trees, the information
+and function trees, the tab strips and the charts: 104 images of 16 x 16 pixels (the trees use
+images up to 65, the tab strips and the status bar up to 102), 24-bit, transparent where the
+colour is RGB(0, 128, 128)."""
 import os
 import struct
 
-COUNT, SIZE = 32, 16
+COUNT, SIZE = 104, 16
 MASK = (0, 128, 128)
 PALETTE = [(200, 40, 40), (40, 140, 40), (40, 70, 200), (190, 150, 20), (130, 40, 160), (30, 30, 30),
            (220, 100, 20), (20, 150, 160)]
@@ -17,7 +19,7 @@ def pixel(image, x, y):
         return MASK
     if x in (2, 13) or y in (1, 14):
         return colour
-    mark = image // len(PALETTE)  # 0..3: lines, a bar chart, a cross, a block
+    mark = (image // len(PALETTE)) % 4  # lines, a bar chart, a cross, a block
     if mark == 0 and y in (4, 7, 10) and 4 <= x <= 11:
         return colour
     if mark == 1 and x in (4, 7, 10) and y >= 12 - (x - 2) // 2:

@@ -16,6 +16,11 @@
 
 namespace {
 
+// The tree behind the window handle that a tree request answers.
+CFormulaTree* EmbeddedTree(LRESULT window) {
+    return dynamic_cast<CFormulaTree*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(window)));
+}
+
 std::string TreeFile(int tab) {
     return std::string(GetFolderPath(kFolderSetting).GetString()) + kManagerTabs[tab].name + ".exp";
 }
@@ -148,7 +153,7 @@ TEST_F(ManagerTrees, AnEmbeddedTreeGetsEveryManagerTreeButTheBinsAndIsRefilledWi
     CWnd host;
     ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, 0, 0, 300, 400, NULL, NULL));
     // The registry owns the trees it holds: the manager deletes this one when it goes.
-    auto* made = reinterpret_cast<CFormulaTree*>(manager_->CreateFormulaTree(host.GetSafeHwnd(), 0x400, 0));
+    auto* made = EmbeddedTree(manager_->CreateFormulaTree(host.GetSafeHwnd(), 0x400, 0));
     ASSERT_NE(nullptr, made);
     CFormulaTree& embedded = *made;
     EXPECT_EQ(CFormulaTree::ModeEmbedded, embedded.GetMode());

@@ -30,6 +30,11 @@
 
 namespace {
 
+// The tree behind the window handle that a tree request answers.
+CFormulaTree* EmbeddedTree(LRESULT window) {
+    return dynamic_cast<CFormulaTree*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(window)));
+}
+
 std::string TreeFile(int tab) {
     return std::string(GetFolderPath(kFolderSetting).GetString()) + kManagerTabs[tab].name + ".exp";
 }
@@ -345,7 +350,7 @@ TEST_F(TreeEditing, AFormulaGoesIntoTheBinWithItsRecordAndFromThereForGood) {
     const std::string label = Text(tree_, item);
     // An embedded tree is refilled after each change.
     HWND host = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 200, NULL, NULL, NULL, nullptr);
-    auto* embedded = reinterpret_cast<CFormulaTree*>(manager_->CreateFormulaTree(host, 0, 0));
+    auto* embedded = EmbeddedTree(manager_->CreateFormulaTree(host, 0, 0));
     ASSERT_NE(nullptr, embedded);
     ASSERT_NE(nullptr, embedded->FindFormulaItem(ma));
 
@@ -671,7 +676,7 @@ namespace {
 // that passed, refill after refill.
 TEST_F(TreeEditing, AnEmbeddedTreeFilteredByFlagLosesItsEmptyGroups) {
     HWND host = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 200, NULL, NULL, NULL, nullptr);
-    auto* embedded = reinterpret_cast<CFormulaTree*>(manager_->CreateFormulaTree(host, 1, 0x1000001));
+    auto* embedded = EmbeddedTree(manager_->CreateFormulaTree(host, 1, 0x1000001));
     ASSERT_NE(nullptr, embedded);
     auto groupsWithFrequent = [this]() {
         std::vector<std::string> groups;

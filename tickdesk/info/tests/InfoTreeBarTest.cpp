@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 #include "chartlib/settings/InfoGradeRights.h"
+#include "chartlib/settings/PublicData.h"
 #include "platform/classlib/FrameWnd.h"
+#include "platform/classlib/ImageList.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/TreeCtrl.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/CommNotify.h"
+#include "shared/market/FormulaEngineLibrary.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketTempFolder.h"
 #include "tickdesk/frame/CommNotifyWindowList.h"
@@ -32,6 +35,14 @@ public:
     void ShowNoticeWindow(CWnd*, const CString& text) override { notices.push_back(std::string(text)); }
     std::vector<std::string> notices;
 };
+
+std::string ThisProgramFolder()
+{
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(NULL, path, MAX_PATH);
+    std::string folder(path);
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}
 
 // The formula library's double: a plain tree as the indicator page.
 class BarWithIndicators : public CDlgToolBarInfoTree {
@@ -101,6 +112,7 @@ protected:
     void TearDown() override
     {
         frame.DestroyWindow();
+        GetFormulaEngineLibrary().Release();  // a case's library double goes with its folder
         SetInfoShellServices(previous);
         GetInfoGradeRights().Clear();
         delete app;
@@ -258,6 +270,139 @@ TEST_F(InfoTreeBarTest, TabsPagesAndTheReloadAnswer)
     AfxSendInProcess(bar->GetSafeHwnd(), commData, 0, reinterpret_cast<LPARAM>(&notice));
     EXPECT_EQ(bar->GetInfoTree()->FindItem("K"), nullptr);
     EXPECT_NE(bar->GetInfoTree()->FindItem("R"), nullptr);
+}
+
+// The formula library's indicator page: request 0x400 with the bar's window handle, the
+// answered handle a child of the bar as tab 指标树 (key 0), first shown by ShowTreePage(0) with
+// its first item expanded. That tree has id 1001 too: its tip notices are not the information
+// tree's. The bar goes before the library does, and the library's window with it.
+TEST_F(InfoTreeBarTest, TheFormulaLibraryMakesTheIndicatorPageInTheBar)
+{
+    GetFormulaEngineLibrary().Release();
+    ASSERT_TRUE(::CopyFileA((ThisProgramFolder() + "IndicatorTreeCalcforge.dll").c_str(),
+                            folder.File("Calcforge.dll").c_str(), FALSE));
+    CInfoGradeRights& rights = GetInfoGradeRights();
+    rights.SetRightsFlag(1);
+    rights.SetGroupRight("技术指标", 1, "300,200,正文");
+    rights.SetInfoTipSwitch(1);
+    WriteTree("[A]\r\nK=P;T\r\n");
+    {
+        auto bar = MakeBar();
+        HMODULE library = ::GetModuleHandleA(folder.File("Calcforge.dll").c_str());
+        ASSERT_NE(library, nullptr) << "the bar asked the library of the program folder";
+        auto lastType = reinterpret_cast<uint16_t(WINAPI*)()>(::GetProcAddress(library, "LastRequestType"));
+        auto lastArgument = reinterpret_cast<void*(WINAPI*)()>(::GetProcAddress(library, "LastRequestArgument"));
+        ASSERT_TRUE(lastType != nullptr && lastArgument != nullptr);
+        EXPECT_EQ(lastType(), 0x400);
+        EXPECT_EQ(lastArgument(), bar->GetSafeHwnd()) << "the parent crosses as a window handle";
+        EXPECT_EQ(Tabs(*bar), (std::vector<std::pair<std::string, int>>{{"指标树", 0}, {"资讯", 1}}));
+        CWnd* page = bar->GetIndicatorTree();
+        ASSERT_NE(page, nullptr);
+        const HWND indicator = page->GetSafeHwnd();
+        EXPECT_EQ(::GetParent(indicator), bar->GetSafeHwnd());
+        EXPECT_EQ(bar->GetTabStrip()->GetItemPtr(0)->data, page);
+        EXPECT_EQ(bar->GetCurrentPage(), bar->GetInfoTree());
+
+        EXPECT_EQ(bar->ShowTreePage(0), 1);
+        EXPECT_EQ(bar->GetCurrentPage(), page);
+        EXPECT_TRUE(::IsWindowVisible(indicator));
+        EXPECT_FALSE(bar->GetInfoTree()->IsWindowVisible());
+        const auto root = reinterpret_cast<HTREEITEM>(::SendMessageA(indicator, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        ASSERT_NE(root, nullptr);
+        EXPECT_NE(::SendMessageA(indicator, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(root), TVIS_EXPANDED) & TVIS_EXPANDED,
+                  0);
+        CRect strip, placed;
+        bar->GetTabStrip()->GetWindowRect(&strip);
+        ::GetWindowRect(indicator, &placed);
+        EXPECT_EQ(placed.top, strip.bottom) << "laid out below the strip";
+
+        char text[64] = "";
+        NMTVGETINFOTIPA tip{};
+        tip.hdr.hwndFrom = indicator;
+        tip.hdr.idFrom = kInfoTreeControlId;
+        tip.hdr.code = TVN_GETINFOTIPA;
+        tip.hItem = root;
+        tip.pszText = text;
+        tip.cchTextMax = sizeof text;
+        ::SendMessageA(bar->GetSafeHwnd(), WM_NOTIFY, kInfoTreeControlId, reinterpret_cast<LPARAM>(&tip));
+        EXPECT_TRUE(bar->GetPendingTip().IsEmpty()) << "an item of the indicator tree is no item of the information tree";
+
+        bar->DestroyWindow();
+        EXPECT_FALSE(::IsWindow(indicator));
+    }
+    GetFormulaEngineLibrary().Release();
+    EXPECT_EQ(::GetModuleHandleA(folder.File("Calcforge.dll").c_str()), nullptr);
+}
+
+// The 选股 page comes with Setting\SelectStockTree.ini only (tab key 2, hidden until shown,
+// kind-7 items under its own tree file), made by ShowTreePage(2) when the file came after the
+// bar, and filled from the file again each time it is shown.
+TEST_F(InfoTreeBarTest, TheStockSelectionPageComesWithItsFile)
+{
+    WriteTree("[A]\r\nK=P;T\r\n");
+    auto bar = MakeBar();
+    EXPECT_EQ(bar->GetSelectStockTree(), nullptr);
+    EXPECT_EQ(bar->ShowTreePage(kSelectStockTreeKey), 1);
+    EXPECT_EQ(bar->GetCurrentPage(), bar->GetInfoTree()) << "no file, no page";
+    EXPECT_EQ(Tabs(*bar), (std::vector<std::pair<std::string, int>>{{"资讯", 1}}));
+
+    const std::string file = std::string(GetFolderPath(kFolderSetting)) + kSelectStockTreeFile;
+    MarketTempFolder::WriteBytes(file, "[选股-技术]\r\n放量=VOL>MA5;c;放量股;5\r\n菜单分割条=x;y\r\n");
+    EXPECT_EQ(bar->ShowTreePage(kSelectStockTreeKey), 1);
+    CNewsTreeCtrl* select = bar->GetSelectStockTree();
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(Tabs(*bar), (std::vector<std::pair<std::string, int>>{{"资讯", 1}, {"选股", 2}}));
+    EXPECT_EQ(bar->GetCurrentPage(), select);
+    EXPECT_TRUE(select->IsWindowVisible());
+    EXPECT_TRUE(select->IsWindowEnabled());
+    EXPECT_FALSE(bar->GetInfoTree()->IsWindowVisible());
+    EXPECT_EQ(::GetParent(select->GetSafeHwnd()), bar->GetSafeHwnd()) << "its items open only inside the bar";
+    EXPECT_STREQ(select->m_strTreeFile, kSelectStockTreeFile);
+    EXPECT_EQ(Describe(*select), "[选股]{[技术]{放量(7) } } ");
+    const InfoTreeItem* record = select->GetRecord(select->FindItem("放量"));
+    ASSERT_NE(record, nullptr);
+    EXPECT_STREQ(record->target, "VOL>MA5");
+    EXPECT_STREQ(record->blockName, "放量股");
+    EXPECT_EQ(record->parameter, 5);
+    EXPECT_EQ(Describe(*bar->GetInfoTree()), "[我的资讯]{[我的收藏] [我的检索] } [A]{K(4) } ") << "the information tree keeps its own";
+
+    MarketTempFolder::WriteBytes(file, "[基本面]\r\n低价=PRICE<5;c\r\n");
+    bar->ShowTreePage(kInfoTreeKey);
+    EXPECT_EQ(Describe(*select), "[选股]{[技术]{放量(7) } } ") << "filled when shown, not before";
+    bar->ShowTreePage(kSelectStockTreeKey);
+    EXPECT_EQ(Describe(*select), "[基本面]{低价(7) } ");
+    EXPECT_STREQ(select->GetRecord(select->FindItem("低价"))->blockName, "低价") << "named after the key";
+
+    auto second = MakeBar();
+    ASSERT_NE(second->GetSelectStockTree(), nullptr) << "made with the bar where the file exists";
+    EXPECT_EQ(Tabs(*second), (std::vector<std::pair<std::string, int>>{{"资讯", 1}, {"选股", 2}}));
+    EXPECT_EQ(second->GetCurrentPage(), second->GetInfoTree());
+    EXPECT_FALSE(second->GetSelectStockTree()->IsWindowVisible());
+}
+
+// Both trees take the display settings' shared icons: 9 for folder nodes, 2 for items.
+TEST_F(InfoTreeBarTest, TheTreesTakeTheSharedIcons)
+{
+    CImageList icons;
+    ASSERT_TRUE(icons.Create(16, 16, ILC_COLOR24 | ILC_MASK, 10, 0));
+    GetPublicData()->SetChartIconList(&icons);
+    WriteTree("[A]\r\nK=P;T\r\n");
+    MarketTempFolder::WriteBytes(std::string(GetFolderPath(kFolderSetting)) + kSelectStockTreeFile, "[S]\r\nQ=q;c\r\n");
+    auto bar = MakeBar();
+    GetPublicData()->SetChartIconList(nullptr);
+    for (CNewsTreeCtrl* tree : {bar->GetInfoTree(), bar->GetSelectStockTree()}) {
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(reinterpret_cast<HIMAGELIST>(::SendMessageA(tree->GetSafeHwnd(), TVM_GETIMAGELIST, TVSIL_NORMAL, 0)),
+                  icons.GetSafeHandle());
+        HTREEITEM node = tree->FindItem(tree == bar->GetInfoTree() ? "A" : "S");
+        ASSERT_NE(node, nullptr);
+        HTREEITEM item = tree->GetChildItem(node);
+        int image = -1, selected = -1;
+        tree->GetItemImage(node, image, selected);
+        EXPECT_EQ(image, 9);
+        tree->GetItemImage(item, image, selected);
+        EXPECT_EQ(image, 2);
+    }
 }
 
 // A tip waits for its timer and shows only while the cursor is on the item's text; the
