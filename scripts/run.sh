@@ -1112,6 +1112,13 @@ screening_shots() {
   shot screenshot-screening-result.png
 }
 screening_shots
+# 信息地雷 (command 30085 to the active page frame, as a chart's Shift+Enter sends it): the
+# information tab bar at the bottom with its 信息地雷 and 分类资料 tabs over the current share
+# (build/run/screenshot-info-tabs.png).
+if [ $quoteserver -eq 1 ]; then
+  after "the information tab bar" keys frame command 30085
+  shot screenshot-info-tabs.png
+fi
 # --docs: the README's pictures, refreshed from this run.
 if [ $docs -eq 1 ] && [ $failed -eq 0 ]; then
   cp "$build/screenshot.png" "$root/docs/report.png"

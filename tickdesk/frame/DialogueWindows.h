@@ -47,6 +47,8 @@ public:
     virtual void ShowProviderDialog(CZqChildFrame*) {}
     virtual void ShowInfoSearch(CZqChildFrame*) {}
     virtual void ShowInfoPublish() {}
+    // 30085: the main frame's information tab bar, opened on its 信息地雷 page.
+    virtual void OpenInfoTabBar(CZqChildFrame*) {}
 };
 
 DialogueWindows& GetDialogueWindows();

@@ -17,6 +17,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockEntry.h"
 #include "shared/skin/MessageBoxDontAskAgain.h"
+#include "tickdesk/frame/DialogueWindows.h"
 #include "tickdesk/frame/FormulaServices.h"
 #include "tickdesk/frame/FrameDialogs.h"
 #include "tickdesk/frame/FrameDragServices.h"
@@ -448,6 +449,9 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
         return true;
     case 30073:
         SendPageKey(pPage, VK_DELETE);
+        return true;
+    case 30085:  // 信息地雷 (the bar menu's 111, a chart's Shift+Enter)
+        GetDialogueWindows().OpenInfoTabBar(this);
         return true;
     case 30087:
     case 30127:

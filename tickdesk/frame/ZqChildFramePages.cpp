@@ -12,10 +12,29 @@
 
 namespace {
 
+// The panels' commands of the frame's service (the codes the quote panels send).
+constexpr int kOrderCommand = 3344;
+constexpr int kStockTitleCommand = 30068;
+constexpr int kMultiStockPageCommand = 30066;
+
 // The frames' data object: the active stock list is the active page's, its report table's
 // rows or else the stock it shows.
 class FrameDataObject final : public MainDataObject {
 public:
+    explicit FrameDataObject(CZqChildFrame* pFrame) : m_pFrame(pFrame) {}
+
+    // The panels' commands go to the frame's service commands: a quote table's order (3344),
+    // the stock title's buttons (30068) and an index trend's multi-stock page (30066). Other
+    // codes are no panel's and stay here.
+    int OnAppCommand(int code, void* parameter) override
+    {
+        if (code != kOrderCommand && code != kStockTitleCommand && code != kMultiStockPageCommand)
+            return 0;
+        if (m_pFrame == nullptr || m_pFrame->GetSafeHwnd() == NULL)
+            return 0;
+        return m_pFrame->OnDataServiceCommand(code, parameter);
+    }
+
     bool GetActiveStocks(CPtrArray& out) override
     {
         CZqChildFrame* pFrame = GetActiveChildFrame();
@@ -35,6 +54,9 @@ public:
         out.Add(pStock);
         return true;
     }
+
+private:
+    CZqChildFrame* m_pFrame;  // the frame owns this object
 };
 
 }  // namespace
@@ -78,6 +100,6 @@ void CZqChildFrame::RunSettingsCommand(int nCommand) { SendMessage(WM_COMMAND, s
 MainDataObject* CZqChildFrame::GetFrameDataObject()
 {
     if (!m_pDataObject)
-        m_pDataObject = std::make_unique<FrameDataObject>();
+        m_pDataObject = std::make_unique<FrameDataObject>(this);
     return m_pDataObject.get();
 }

@@ -463,8 +463,11 @@ void CViewInfo::RefreshData()
         return;
     }
     delete[] packet;
-    if ((sub == kInfoSubBrowser || (sub == kInfoSubFundamental && m_pTextView == nullptr)) && m_nInfoMode == 0)
-        OpenUrl("", sub == kInfoSubFundamental ? 0 : m_nBrowserOption);
+    if ((sub == kInfoSubBrowser || (sub == kInfoSubFundamental && m_pTextView == nullptr)) && m_nInfoMode == 0) {
+        // A configured page's address is only ever shown as a page.
+        const bool own = sub == kInfoSubBrowser && IsOpenableInfoAddress(m_strPageAddress);
+        OpenUrl(own ? m_strPageAddress : CString(), sub == kInfoSubFundamental ? 0 : m_nBrowserOption);
+    }
 }
 
 void CViewInfo::CollectRequests(uint8_t sequence, std::vector<void*>& owners, std::vector<uint8_t*>& packets,

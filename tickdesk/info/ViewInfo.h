@@ -71,6 +71,10 @@ public:
     int SetStock(const StockEntry* pStock, int16_t refresh, const char* kind);
     void RecalcLayout();
     void SetInfoMode(int mode) { m_nInfoMode = mode; }
+    // The address a configured page of the information tab bar opens; the browser page opens
+    // it in place of its blank page.
+    void SetPageAddress(const CString& address) { m_strPageAddress = address; }
+    const CString& GetPageAddress() const { return m_strPageAddress; }
     int GetInfoMode() const { return m_nInfoMode; }
     // The provider menu of infopath.ini's sections; the caller owns it.
     HMENU BuildProviderMenu() const;
@@ -155,6 +159,7 @@ private:
     int32_t m_nBrowserOption = 1;
     int32_t m_nInfoMode = 0;
     CString m_strFallbackUrl;
+    CString m_strPageAddress;
     uint32_t m_nRequesterId;
     CDlgZqInfoDataBrowse* m_pListBrowser = nullptr;  // cleared by the form when it goes
     int32_t m_nListKind = 0;

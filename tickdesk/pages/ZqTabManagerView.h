@@ -60,7 +60,8 @@ public:
     int MoveTabsTo(CZqTabManagerView* pTarget);
     void SetCurrentStockKey(const StockEntry* pStock);
     int SetTabTextForWindow(LPCSTR lpszText, CWnd* pWnd);
-    CVelCoolTab* EnsureTabStrip();
+    // The strip, made on first use (a derived view makes its own kind).
+    virtual CVelCoolTab* EnsureTabStrip();
 
     CWnd* GetActiveTabView() const { return m_pCurrentTabView; }
     virtual CViewCutPage* GetActiveTabPage();

@@ -73,6 +73,7 @@
 #include "tickdesk/infoservice/InfoServiceInstall.h"
 #include "tickdesk/tools/DlgSelectStock.h"
 #include "tickdesk/frame/ReportPeriodDialog.h"
+#include "tickdesk/shell/DialogBarBaseEx.h"
 #include "tickdesk/shell/OrderKitBar.h"
 
 void ComposeProgram()
@@ -106,6 +107,7 @@ void ComposeProgram()
     InstallCrossMarketTools();     // 30019: the joint A/B/H analysis
     InstallReportPeriodDialog();   // the analysis reports' 30130: the period and stock-list dialog
     InstallOrderBarServices();     // bar 4103: the order bar with the Dealcase.dll container
+    InstallInfoTabBar();           // bar 4097: the information tab bar (30085, the bar menu's 111)
     SetTableTabManager(EditTableTabs);      // a table window's own tabs
     SetDataJobEngine(RunStoreDataJob);      // the frame's data jobs install through the store
     SetHistoryWindowHider(HideHistoryWindow);  // Esc on a movement-only pane

@@ -10,8 +10,10 @@
 #include "tickdesk/info/DlgToolBarInfoTree.h"
 #include "tickdesk/info/InfoTreeDisp.h"
 #include "tickdesk/info/ZqDlgZiXunSetting.h"
+#include "tickdesk/shell/DialogBarBaseEx.h"
 #include "tickdesk/shell/DlgPrompt.h"
 #include "tickdesk/shell/InfoTreeBarHost.h"
+#include "tickdesk/shell/MainFrame.h"
 
 namespace {
 
@@ -22,6 +24,11 @@ public:
     // The open grade wizard, which registers itself while it runs.
     HWND GetServiceGradeDialog() override { return GetGradeAnswerReceiver().window; }
     void ShowProviderDialog(CZqChildFrame* pFrame) override { ShowInfoProviderDialog(pFrame); }
+    void OpenInfoTabBar(CZqChildFrame*) override
+    {
+        if (CMainFrame* frame = GetMainFrame(); frame != nullptr && frame->GetSafeHwnd() != NULL)
+            ::OpenInfoTabBar(&frame->GetBarMap(), frame);
+    }
     // 28509: a new modeless search dialog over the frame each time.
     void ShowInfoSearch(CZqChildFrame* pFrame) override { CDlgInfoSearch::OpenModeless(pFrame); }
     // The container that the order bar made, while its window lives.

@@ -14,6 +14,7 @@
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "chartlib/objects/DataRequestDispatch.h"
 #include "chartlib/settings/FormulaRef.h"
+#include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PublicData.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
@@ -263,4 +264,22 @@ TEST(ServiceMessage, UnknownSubCommandsAnswerTheResultWordAndTheFullRequestHolds
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&request[228])), "http://127.0.0.1/report.txt");
     SetInfoProvider("", false);
     frame->DestroyWindow();
+}
+
+// The panels' commands of the frame's data object reach its service commands; codes of no
+// panel stay with the object.
+TEST(ServiceCommands, PanelCommandsOfTheDataObjectReachTheFrame)
+{
+    PageWorld world;
+    MainDataObject* data = world.frame->GetFrameDataObject();
+    ASSERT_NE(data, nullptr);
+    uint32_t& flags = GetPublicData()->m_displayFlags[0];
+    const uint32_t saved = flags;
+    flags &= ~0x3800000u;
+    EXPECT_EQ(data->OnAppCommand(30068, reinterpret_cast<void*>(59)), 1) << "the stock title's button";
+    EXPECT_EQ(flags & 0x3800000, 0x2000000u);
+    EXPECT_EQ(data->OnAppCommand(3344, nullptr), 0) << "an order without its record";
+    EXPECT_EQ(data->OnAppCommand(3089, nullptr), 0) << "no panel's code";
+    EXPECT_EQ(world.frame->OnDataServiceCommand(3089, nullptr), 1);
+    flags = saved;
 }
