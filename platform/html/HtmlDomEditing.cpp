@@ -346,9 +346,17 @@ void CHtmlDomEditing::TypeText(const std::wstring& text)
     if (!at.node)
         return;
     std::wstring data = at.node->Data();
-    data.insert(at.offset, text);
+    std::wstring typed = text;
+    auto isSpace = [](wchar_t c) { return c == L' ' || c == 0xA0; };
+    if (typed == L" " && (at.offset == 0 || at.offset >= data.size() || isSpace(data[at.offset - 1]) ||
+                          isSpace(data[at.offset]))) {
+        typed = L"\u00A0";  // a space the page would collapse shows as a fixed one
+    } else if (!isSpace(typed[0]) && at.offset >= 2 && data[at.offset - 1] == 0xA0 && !isSpace(data[at.offset - 2])) {
+        data[at.offset - 1] = L' ';  // a word after a single fixed space makes it an ordinary one
+    }
+    data.insert(at.offset, typed);
     at.node->SetData(std::move(data));
-    const HtmlDomPoint caret{at.node, at.offset + text.size()};
+    const HtmlDomPoint caret{at.node, at.offset + typed.size()};
     SetSelection(caret, caret);
 }
 

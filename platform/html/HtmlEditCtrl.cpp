@@ -38,7 +38,70 @@ std::vector<CHtmlDomNode*> BodyTexts(const CHtmlDomDocument& doc)
 
 bool IsTextRun(const HtmlPlaced& p) { return !p.text.empty() && p.image < 0 && p.field < 0 && !p.rule && !p.frame; }
 
+bool IsCollapsible(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\f'; }
+
 }  // namespace
+
+// The layout shows the text with runs of white space collapsed, spaces at a line's wrap
+// dropped and white space between blocks left out: each character index of the document's
+// text is matched to the index of the shown character it stands before.
+std::vector<size_t> CHtmlEditCtrl::ShownIndices(std::vector<size_t>* nodeEnds) const
+{
+    std::wstring shown;
+    for (const HtmlPlaced& p : m_placed)
+        if (IsTextRun(p))
+            shown += p.text;
+    std::wstring text;
+    for (CHtmlDomNode* t : BodyTexts(*m_model)) {
+        text += t->Data();
+        if (nodeEnds != nullptr)
+            nodeEnds->push_back(text.size());
+    }
+    std::vector<size_t> map(text.size() + 1, 0);
+    size_t j = 0;
+    for (size_t i = 0; i < text.size();) {
+        const wchar_t d = text[i];
+        if (j < shown.size() && (d == shown[j] || (IsCollapsible(d) && shown[j] == L' '))) {
+            ++i;
+            ++j;
+        } else if (IsCollapsible(d) || j >= shown.size()) {
+            ++i;  // not shown
+        } else {
+            ++j;  // shown but not the document's (a list's mark)
+            map[i] = j;
+            continue;
+        }
+        map[i] = j;
+    }
+    return map;
+}
+
+size_t CHtmlEditCtrl::ShownIndexOf(size_t textIndex) const
+{
+    const std::vector<size_t> map = ShownIndices(nullptr);
+    return map[std::min(textIndex, map.size() - 1)];
+}
+
+size_t CHtmlEditCtrl::TextIndexOfShown(size_t shownIndex, bool lineStart) const
+{
+    std::vector<size_t> nodeEnds;
+    const std::vector<size_t> map = ShownIndices(&nodeEnds);
+    if (lineStart) {
+        // Right before the character shown first on the line.
+        size_t i = 0;
+        while (i + 1 < map.size() && map[i + 1] <= shownIndex)
+            ++i;
+        return i;
+    }
+    size_t i = 0;
+    while (i + 1 < map.size() && map[i] < shownIndex)
+        ++i;
+    // Past collapsed white space of the same text node: the caret goes before what is shown
+    // next, not into the white space between two blocks.
+    while (i + 1 < map.size() && map[i + 1] == map[i] && std::find(nodeEnds.begin(), nodeEnds.end(), i) == nodeEnds.end())
+        ++i;
+    return i;
+}
 
 void CHtmlEditCtrl::SetModel(CHtmlDomDocument* document, CHtmlDomEditing* editing)
 {
@@ -83,12 +146,13 @@ size_t CHtmlEditCtrl::TextIndexOf(const HtmlDomPoint& point) const
     return index;
 }
 
-HtmlDomPoint CHtmlEditCtrl::PointOfTextIndex(size_t index) const
+HtmlDomPoint CHtmlEditCtrl::PointOfTextIndex(size_t index, bool later) const
 {
     const std::vector<CHtmlDomNode*> texts = BodyTexts(*m_model);
     size_t at = 0;
-    for (CHtmlDomNode* t : texts) {
-        if (index <= at + t->Data().size())
+    for (size_t n = 0; n < texts.size(); ++n) {
+        CHtmlDomNode* t = texts[n];
+        if (index < at + t->Data().size() || (index == at + t->Data().size() && (!later || n + 1 == texts.size())))
             return {t, index - at};
         at += t->Data().size();
     }
@@ -108,6 +172,7 @@ HtmlDomPoint CHtmlEditCtrl::PointAt(CPoint client)
     const CPoint page(client.x, client.y + m_scrollY);
     size_t index = 0;
     size_t best = 0;
+    bool bestStartsRun = false;
     long bestDistance = -1;
     HDC dc = ::GetDC(m_hWnd);
     for (const HtmlPlaced& p : m_placed) {
@@ -131,11 +196,12 @@ HtmlDomPoint CHtmlEditCtrl::PointAt(CPoint client)
             }
             ::SelectObject(dc, old);
             best = index + k;
+            bestStartsRun = k == 0;
         }
         index += p.text.size();
     }
     ::ReleaseDC(m_hWnd, dc);
-    return PointOfTextIndex(best);
+    return PointOfTextIndex(TextIndexOfShown(best, bestStartsRun), bestStartsRun);
 }
 
 void CHtmlEditCtrl::PlaceEditCaret()
@@ -147,15 +213,29 @@ void CHtmlEditCtrl::PlaceEditCaret()
         m_hasCaret = false;
         return;
     }
+    const CRect where = CaretBox();
+    if (m_hasCaret)
+        ::DestroyCaret();
+    m_hasCaret = ::CreateCaret(m_hWnd, NULL, 1, std::max<int>(where.Height(), 12)) != FALSE;
+    ::SetCaretPos(where.left, where.top - m_scrollY);
+    ::ShowCaret(m_hWnd);
+}
+
+CRect CHtmlEditCtrl::CaretBox()
+{
     Sync();
-    const size_t caret = TextIndexOf(m_model->SelectionEnd());
+    const HtmlDomPoint end = m_model->SelectionEnd();
+    const size_t caret = ShownIndexOf(TextIndexOf(end));
+    // Where one run ends and the next begins, a caret before a character of its node shows
+    // at the next run's start (the next line's, the next paragraph's).
+    const bool next = end.node && end.node->Type() == HtmlNodeType::Text && end.offset < end.node->Data().size();
     size_t index = 0;
     CRect where(4, 4, 5, 20);
     HDC dc = ::GetDC(m_hWnd);
     for (const HtmlPlaced& p : m_placed) {
         if (!IsTextRun(p))
             continue;
-        if (caret <= index + p.text.size()) {
+        if (caret < index + p.text.size() || (caret == index + p.text.size() && !next)) {
             HGDIOBJ old = ::SelectObject(dc, FontFor(p.style, p.level));
             SIZE extent = {};
             ::GetTextExtentPoint32W(dc, p.text.c_str(), static_cast<int>(caret - index), &extent);
@@ -167,11 +247,30 @@ void CHtmlEditCtrl::PlaceEditCaret()
         where = CRect(p.rect.right, p.rect.top, p.rect.right + 1, p.rect.bottom);
     }
     ::ReleaseDC(m_hWnd, dc);
-    if (m_hasCaret)
-        ::DestroyCaret();
-    m_hasCaret = ::CreateCaret(m_hWnd, NULL, 1, std::max<int>(where.Height(), 12)) != FALSE;
-    ::SetCaretPos(where.left, where.top - m_scrollY);
-    ::ShowCaret(m_hWnd);
+    return where;
+}
+
+void CHtmlEditCtrl::MovePage(int direction, bool extend)
+{
+    if (m_model->GetSelectionKind() != HtmlSelectionKind::Text) {
+        // From an object or nothing the caret starts at the page's first or last text.
+        const HtmlDomPoint end = PointOfTextIndex(direction < 0 ? 0 : static_cast<size_t>(-1));
+        m_model->SetCaret(end.node.Get(), end.offset);
+    }
+    CRect client;
+    GetClientRect(&client);
+    const int page = std::max<int>(16, client.Height() - 16);
+    const CRect box = CaretBox();
+    const HtmlDomPoint anchor = m_model->SelectionStart();
+    ScrollTo(m_scrollY + direction * page);
+    // The point a page away, in the scrolled view's coordinates.
+    const HtmlDomPoint at = PointAt(CPoint(box.left, box.CenterPoint().y + direction * page - m_scrollY));
+    if (!at.node)
+        return;
+    if (extend && anchor.node)
+        m_model->SetTextSelection(anchor.node.Get(), anchor.offset, at.node.Get(), at.offset);
+    else
+        m_model->SetCaret(at.node.Get(), at.offset);
 }
 
 BOOL CHtmlEditCtrl::Paste()
@@ -197,11 +296,11 @@ bool CHtmlEditCtrl::OnDesignKey(UINT key)
     case VK_LEFT: m_editing->MoveLeft(shift); break;
     case VK_RIGHT: m_editing->MoveRight(shift); break;
     case VK_HOME:
-    case VK_UP:
-    case VK_PRIOR: m_editing->Home(shift); break;
+    case VK_UP: m_editing->Home(shift); break;
     case VK_END:
-    case VK_DOWN:
-    case VK_NEXT: m_editing->End(shift); break;
+    case VK_DOWN: m_editing->End(shift); break;
+    case VK_PRIOR: MovePage(-1, shift); break;
+    case VK_NEXT: MovePage(1, shift); break;
     case VK_DELETE: m_editing->Delete(); break;
     default: return false;
     }

@@ -5,6 +5,7 @@
 // view: links are followed through its navigation notices.
 #pragma once
 #include <string>
+#include <vector>
 #include "platform/html/HtmlCtrl.h"
 #include "platform/html/HtmlDomEditing.h"
 
@@ -35,7 +36,17 @@ private:
     void PlaceEditCaret();
     // Index of a point among the characters of the BODY's text nodes, and back.
     size_t TextIndexOf(const HtmlDomPoint& point) const;
-    HtmlDomPoint PointOfTextIndex(size_t index) const;
+    // At a boundary of two text nodes later picks the second.
+    HtmlDomPoint PointOfTextIndex(size_t index, bool later = false) const;
+    // The shown index of each text index (the layout collapses white space), and back.
+    std::vector<size_t> ShownIndices(std::vector<size_t>* nodeEnds) const;
+    size_t ShownIndexOf(size_t textIndex) const;
+    // lineStart: the shown index starts a run, the point goes right before its character.
+    size_t TextIndexOfShown(size_t shownIndex, bool lineStart) const;
+    // The caret's box on the page (not scrolled).
+    CRect CaretBox();
+    // PgUp and PgDn: the caret goes a page up or down, the view with it.
+    void MovePage(int direction, bool extend);
 
     CHtmlDomDocument* m_model = nullptr;  // not counted: the view holds it
     CHtmlDomEditing* m_editing = nullptr;

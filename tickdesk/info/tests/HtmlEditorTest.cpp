@@ -311,6 +311,116 @@ TEST_F(HtmlEditorTest, TypingEnterBackspaceBoldUndoRedo)
     EXPECT_FALSE(e->ExecCommand(19, "3"));  // a caret only: the size has nothing to wrap
 }
 
+// The caret over white space the page collapses: it stands where the shown text is, a click
+// lands before the character clicked, and a typed space shows.
+TEST_F(HtmlEditorTest, CaretFollowsTheShownTextOverSpaces)
+{
+    CountingEditor* e = MakeReady();
+    ASSERT_NE(e, nullptr);
+    HWND server = Server(*e);
+    e->GetDocument().GetBody(FALSE).SetInnerHTML("<P>ab   cd</P>\r\n<P>ef</P>");
+    ::SetFocus(server);
+    ASSERT_EQ(::GetFocus(), server);
+    ::SendMessageW(server, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+    ::SendMessageW(server, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+    CHtmlDomDocument* doc = e->GetHtmlDocument();
+    CHtmlDomNode* text = doc->Body()->Child(0)->Child(0);
+    std::vector<POINT> at;  // the caret at each offset of "ab   cd"
+    for (size_t offset = 0; offset <= 7; ++offset) {
+        ASSERT_EQ(doc->SelectionEnd().node.Get(), text);
+        ASSERT_EQ(doc->SelectionEnd().offset, offset);
+        POINT caret = {};
+        ASSERT_TRUE(::GetCaretPos(&caret));
+        at.push_back(caret);
+        ::SendMessageW(server, WM_KEYDOWN, VK_RIGHT, 1);
+    }
+    for (size_t k = 1; k < at.size(); ++k) {
+        EXPECT_EQ(at[k].y, at[0].y) << k;  // all on the first line
+        if (k == 4 || k == 5)
+            EXPECT_EQ(at[k].x, at[3].x) << k;  // the spaces shown as one
+        else
+            EXPECT_GT(at[k].x, at[k - 1].x) << k;
+    }
+    // A click just right of the caret before "c" types before "c".
+    const LPARAM beforeC = MAKELPARAM(at[5].x + 1, at[5].y + 4);
+    ::SendMessageW(server, WM_LBUTTONDOWN, MK_LBUTTON, beforeC);
+    ::SendMessageW(server, WM_LBUTTONUP, 0, beforeC);
+    Char(server, L'X');
+    EXPECT_EQ(text->Data(), L"ab   Xcd");
+    // Spaces typed at the end show: fixed ones, the single one before a word turned ordinary.
+    ::SendMessageW(server, WM_KEYDOWN, VK_END, 1);
+    POINT end = {}, spaced = {};
+    ::GetCaretPos(&end);
+    Char(server, L' ');
+    ::GetCaretPos(&spaced);
+    EXPECT_GT(spaced.x, end.x);
+    EXPECT_EQ(spaced.y, end.y);
+    Char(server, L'y');
+    Char(server, L' ');
+    Char(server, L' ');
+    Char(server, L'z');
+    EXPECT_EQ(text->Data(), L"ab   Xcd y\u00A0\u00A0z");
+    doc->Release();
+}
+
+// PgDn and PgUp move the caret a page of lines and scroll with it; Shift extends.
+TEST_F(HtmlEditorTest, PageKeysMoveTheCaretAPage)
+{
+    CountingEditor* e = MakeReady();
+    ASSERT_NE(e, nullptr);
+    HWND server = Server(*e);
+    std::string html;
+    for (int i = 0; i < 60; ++i)
+        html += "<P>line " + std::to_string(i) + "</P>";
+    e->GetDocument().GetBody(FALSE).SetInnerHTML(html.c_str());
+    ::SetFocus(server);
+    ::SendMessageW(server, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+    ::SendMessageW(server, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+    CHtmlDomDocument* doc = e->GetHtmlDocument();
+    CHtmlDomNode* body = doc->Body();
+    auto line = [&](const HtmlDomPoint& p) {
+        for (size_t i = 0; i < body->ChildCount(); ++i)
+            if (body->Child(i)->Child(0) == p.node.Get())
+                return static_cast<int>(i);
+        return -1;
+    };
+    auto key = [&](UINT vk, bool shift) {
+        BYTE keys[256];
+        ::GetKeyboardState(keys);
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+        ::SendMessageW(server, WM_KEYDOWN, vk, 1);
+        keys[VK_SHIFT] = 0;
+        ::SetKeyboardState(keys);
+    };
+    CRect client;
+    ::GetClientRect(server, &client);
+    ASSERT_EQ(line(doc->SelectionEnd()), 0);
+    key(VK_NEXT, false);
+    const int first = line(doc->SelectionEnd());
+    EXPECT_GE(first, 4);  // a page of lines down, not the same line's end
+    EXPECT_LT(first, 40);
+    EXPECT_GT(::GetScrollPos(server, SB_VERT), 0);
+    POINT caret = {};
+    ASSERT_TRUE(::GetCaretPos(&caret));
+    EXPECT_TRUE(client.PtInRect(caret)) << caret.x << "," << caret.y;  // in view, on the line reached
+    key(VK_NEXT, false);
+    const int second = line(doc->SelectionEnd());
+    EXPECT_GT(second, first);
+    key(VK_PRIOR, true);
+    EXPECT_EQ(line(doc->SelectionStart()), first);
+    EXPECT_EQ(line(doc->SelectionEnd()), second);
+    key(VK_PRIOR, false);
+    key(VK_PRIOR, false);
+    key(VK_PRIOR, false);
+    EXPECT_EQ(line(doc->SelectionEnd()), 0);
+    EXPECT_EQ(::GetScrollPos(server, SB_VERT), 0);
+    for (int i = 0; i < 20; ++i)
+        key(VK_NEXT, false);
+    EXPECT_EQ(line(doc->SelectionEnd()), 59);
+    doc->Release();
+}
+
 TEST_F(HtmlEditorTest, PasteFiltersBeforeReadyAndRefusesABadHeader)
 {
     CountingEditor* e = MakeReady();
