@@ -5,6 +5,7 @@
 #include "chartlib/settings/InfoGradeRights.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/ClientDC.h"
+#include "platform/classlib/FileDialog.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/CommDataManager.h"
 #include "shared/market/ProgramFolders.h"
@@ -76,6 +77,14 @@ CInfoSend::ConnectionCheck CInfoSend::SetConnectionCheck(ConnectionCheck check)
     const ConnectionCheck before = g_connectionCheck;
     g_connectionCheck = check;
     return before;
+}
+
+CString CInfoSend::PickAttachmentFile()
+{
+    if (g_filePicker)
+        return g_filePicker();
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, "All files(*.*)|*.*|", this);
+    return dialog.DoModal() == IDOK ? dialog.GetPathName() : CString();
 }
 
 size_t CInfoSend::GetWaitingSubmissions() { return WaitingPublishCount(); }
@@ -304,7 +313,7 @@ bool CInfoSend::CreateEditor()
     m_pPort = std::make_unique<CHtmlEditorPort>(m_pEditor);
     if (!m_pToolBar->CreateBar(kHyperToolBarResource, m_pPort.get(), this, FALSE))
         return false;
-    m_pToolBar->SetBarFont(static_cast<HFONT>(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0)), TRUE);
+    m_pToolBar->SetBarFont(reinterpret_cast<HFONT>(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0)), TRUE);
     const CSize size = m_pToolBar->CalcFixedLayout(TRUE);
     m_toolBarRect = CRect(0, m_editorRect.top - static_cast<int>(kToolBarHeight), size.cx + 12, m_editorRect.top);
     m_pToolBar->MoveWindow(m_toolBarRect.left, m_toolBarRect.top, m_toolBarRect.Width(), m_toolBarRect.Height());

@@ -143,6 +143,8 @@ protected:
 
 private:
     int Message(const CString& text, UINT type = MB_OK);
+    // The file-open dialog (or the tests' picker): the path, empty when cancelled.
+    CString PickAttachmentFile();
     bool HasConnection() const;
     HWND Item(UINT id) const { return m_hWnd != NULL ? ::GetDlgItem(m_hWnd, static_cast<int>(id)) : NULL; }
     void LoadTitleHistory();

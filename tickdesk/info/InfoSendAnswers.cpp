@@ -1,4 +1,5 @@
 // The publishing window's answers, item loading, attachments, submission and voiding.
+#include <windows.h>
 #include <commctrl.h>
 #include <algorithm>
 #include <cstdio>
@@ -6,7 +7,6 @@
 #include <ctime>
 #include "chartlib/objects/LiveRequesters.h"
 #include "chartlib/settings/InfoGradeRights.h"
-#include "platform/classlib/FileDialog.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/IniBuffer.h"
 #include "shared/market/InfoListAnswer.h"
@@ -28,6 +28,7 @@
 #include "tickdesk/infoservice/InfoContentBody.h"
 #include "tickdesk/infoservice/InfoPublishRequests.h"
 #include "tickdesk/infoservice/KeyValueAnswers.h"
+#include "tickdesk/infoservice/ZiXunUserGrade.h"
 
 using namespace InfoSendId;
 
@@ -507,14 +508,7 @@ void CInfoSend::OnAddAttachment()
         Message(text);
         return;
     }
-    CString path;
-    if (g_filePicker) {
-        path = g_filePicker();
-    } else {
-        CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, "All files(*.*)|*.*|", this);
-        if (dialog.DoModal() == IDOK)
-            path = dialog.GetPathName();
-    }
+    const CString path = PickAttachmentFile();
     if (path.IsEmpty())
         return;
     const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));

@@ -192,6 +192,11 @@ protected:
                                                          "getservicedetail=1|研究|5|研究|\x02" "1|快讯|6|快讯|\x02"));
             Deliver(TextAnswer(dialog->GetRequesterId(), "Action=getdepartment\r\nerrorno=1\r\nx=y\r\n"
                                                          "getdepartment=12|营业一部\x02" "13|营业二部\x02"));
+            // It asked for both lists itself.
+            EXPECT_EQ(g_infoPackets.size(), 2u);
+            for (const auto& packet : g_infoPackets)
+                EXPECT_EQ(TypeOf(packet), 0x0C0A);
+            g_infoPackets.clear();
         }
         return dialog;
     }
@@ -216,7 +221,7 @@ protected:
     }
     void AddFile(CInfoSend* dialog, const CString& path)
     {
-        g_files.push_back(path);
+        g_files.assign(1, path);  // a refused add never asks for its file
         dialog->OnAddAttachment();
     }
 
@@ -382,7 +387,8 @@ TEST_F(InfoSendTest, PublishRequestBytesAndTheItemLoadedAgain)
     EXPECT_NE(InfoRecordAttachmentId(record, 0), 0);
     std::tm local{};
     localtime_s(&local, &before);
-    EXPECT_EQ(record.date, (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday);
+    const int32_t date = record.date;  // a copy: the packed field is not bound to a reference
+    EXPECT_EQ(date, (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday);
     const int minutes = local.tm_hour * 60 + local.tm_min;
     const int sent = record.number / 10000 * 60 + record.number / 100 % 100;
     EXPECT_LE(std::abs(sent - minutes), 1) << "the local clock, not the UTC fields";
@@ -518,6 +524,8 @@ TEST_F(InfoSendTest, RandomAnswersStayInsideTheirBytes)
     std::mt19937 rng(205);
     const uint16_t types[] = {0x0501, 0x0502, 0x0503, 0x0507, 0x0C0A};
     for (int round = 0; round < 2000; ++round) {
+        if (round % 40 == 0)
+            dialog->OnRefresh();  // a refresh empties the lists the index answers fill
         const uint16_t type = types[rng() % 5];
         std::vector<uint8_t> packet;
         if (type == 0x0C0A) {
