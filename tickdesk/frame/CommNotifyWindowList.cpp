@@ -54,8 +54,15 @@ int RemoveNotifyWindow(CWnd* pWnd)
     return removed;
 }
 
+namespace {
+uint32_t g_broadcastNumber = 0;
+}
+
+uint32_t GetBroadcastNumber() { return g_broadcastNumber; }
+
 LRESULT BroadcastCommData(WPARAM wParam, const CommNotify* pNotify)
 {
+    ++g_broadcastNumber;
     LRESULT result = 0;
     auto& entries = Entries();
     for (size_t i = entries.size(); i-- > 0;) {

@@ -3,6 +3,7 @@
 // does not own its windows; a window removes itself before it is destroyed.
 #pragma once
 #include <windows.h>
+#include <cstdint>
 #include "shared/market/CommNotify.h"
 
 class CWnd;
@@ -20,6 +21,9 @@ int RemoveNotifyWindow(CWnd* pWnd);
 // meanwhile. The result of the last send, 0 when none was made.
 LRESULT BroadcastCommData(WPARAM wParam, const CommNotify* pNotify);
 int GetNotifyWindowCount();
+// The number of the broadcast running or made last: receivers of one answer that only one of
+// them may take tell its broadcast from the next one by it.
+uint32_t GetBroadcastNumber();
 // A window of another module (the formula library's dialogs), listed by its handle once; it
 // receives while the handle names a window. Removed by handle; 0 when it was not listed.
 void AddNotifyHandle(HWND hWnd);

@@ -1,4 +1,5 @@
 #include "tickdesk/info/HtmlEditor.h"
+#include "tickdesk/info/HtmlTagFilter.h"
 #include <richedit.h>
 #include <cstdio>
 #include <string>
@@ -138,7 +139,14 @@ void CHtmlEditor::OnReadyTimer()
     NotifyOwner(kHtmlEditorReady, false);
 }
 
-void CHtmlEditor::FilterUnsupportedTags() { NotifyOwner(kHtmlEditorFiltered, true); }
+void CHtmlEditor::FilterUnsupportedTags()
+{
+    if (CHtmlDomDocument* dom = GetHtmlDocument()) {
+        m_strRemovedTags = FilterUnsupportedNodes(dom).c_str();
+        dom->Release();
+    }
+    NotifyOwner(kHtmlEditorFiltered, true);
+}
 
 void CHtmlEditor::OnUpdateUI() { NotifyOwner(kHtmlEditorUpdateUI, false); }
 

@@ -58,8 +58,10 @@ public:
     void ApplyBrowserSettings() {}
     // The empty-FONT clean-up comes with the formatting commands.
     void RemoveEmptyFonts() {}
-    // The unsupported-tag filter: until it comes, it tells the owner that it ran.
+    // The allow-list over the document (HtmlTagFilter), then the owner is told that it ran.
     void FilterUnsupportedTags();
+    // The tags the last filter run took out (" <SCRIPT> <X>"), empty when none.
+    const CString& GetRemovedTags() const { return m_strRemovedTags; }
 
     void NotifyOwner(WPARAM code, bool send);
     BOOL IsSourceMode() const { return m_bSourceMode; }
@@ -97,4 +99,5 @@ private:
     BOOL m_bDesignModeOn = TRUE;
     int m_nInstance = 0;
     CFont m_font;
+    CString m_strRemovedTags;
 };

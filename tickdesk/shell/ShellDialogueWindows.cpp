@@ -9,6 +9,7 @@
 #include "tickdesk/infoservice/GradeServiceHooks.h"
 #include "tickdesk/info/DlgToolBarInfoTree.h"
 #include "tickdesk/info/InfoTreeDisp.h"
+#include "tickdesk/info/InfoSend.h"
 #include "tickdesk/info/ZqDlgZiXunSetting.h"
 #include "tickdesk/shell/DialogBarBaseEx.h"
 #include "tickdesk/shell/DlgPrompt.h"
@@ -31,6 +32,8 @@ public:
     }
     // 28509: a new modeless search dialog over the frame each time.
     void ShowInfoSearch(CZqChildFrame* pFrame) override { CDlgInfoSearch::OpenModeless(pFrame); }
+    // 28694: a new publishing window over the main window each time.
+    void ShowInfoPublish() override { OpenInfoSendDialog(AfxGetMainWnd()); }
     // The container that the order bar made, while its window lives.
     HWND GetOrderContainerWindow() override
     {

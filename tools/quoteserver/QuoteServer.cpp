@@ -26,6 +26,7 @@
 #include "shared/market/TextTableCodec.h"
 #include "tools/quoteserver/GradedTables.h"
 #include "tools/quoteserver/InfoFileAnswer.h"
+#include "tools/quoteserver/InfoPublishStore.h"
 #include "tools/quoteserver/SelectStockAnswer.h"
 #include "tools/demodata/DemoFinanceReports.h"
 #include "tools/quoteserver/MinuteBarsAnswer.h"
@@ -139,6 +140,7 @@ struct QuoteServer::Shared {
     ServerMarket market;
     ServerFiles files;
     GradedTables graded;
+    InfoPublishStore publish;
     HWND window = nullptr;
     UINT message = 0;
     std::unique_ptr<LocalDataSource> source;
@@ -226,6 +228,8 @@ bool QuoteServer::Start(QuoteServerConfig config, std::string& error)
             why = why.empty() ? "cannot write the served files" : why;
         else if (!shared_->graded.Open(config_.dataFolder, why))
             why = why.empty() ? "cannot write the graded tables" : why;
+        else if (!shared_->publish.Open(config_.dataFolder, why))
+            why = why.empty() ? "cannot write the publishing store" : why;
         shared_->market.Reseed(config_.seed);
         shared_->market.ChangeCheckWords(config_.checkWordChange);
         const bool ok = why.empty();
@@ -511,6 +515,16 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
         session.requestTypes.push_back(type);
     if (length < kPacketHeaderSize)
         return;
+    if (InfoPublishStore::Handles(packet, length)) {
+        // The publishing side: the login's user is the one whose items may change.
+        std::string what;
+        const std::vector<uint8_t> answer = shared_->publish.Answer(packet, length, session.user, what);
+        if (!what.empty())
+            Log("session " + std::to_string(session.Id()) + " " + what);
+        if (!answer.empty())
+            session.SendPacket(answer);
+        return;
+    }
     switch (type) {
     case kInitRequest: {
         Log("session " + std::to_string(session.Id()) + " init request: " + std::to_string(length) + " bytes, " +
@@ -1219,8 +1233,20 @@ std::string QuoteServer::RunCommand(const std::string& line)
             std::to_string(flag));
         return "ok";
     }
+    if (word == "audit" || word == "return") {
+        // "audit N", "return N TEXT": the published item N (from 1) audited or returned.
+        char* end = nullptr;
+        const long number = std::strtol(rest.c_str(), &end, 10);
+        if (end == rest.c_str())
+            return "error: " + word + " takes N" + (word == "return" ? " TEXT" : "");
+        const std::string note = *end == ' ' ? std::string(end + 1) : std::string(end);
+        const std::string result = word == "audit" ? shared_->publish.Audit(static_cast<int>(number))
+                                                   : shared_->publish.Return(static_cast<int>(number), note);
+        Log("control: " + word + " " + std::to_string(number) + ": " + result);
+        return result;
+    }
     return "error: unknown command (drop, stall MS, badframe, refuse TEXT, seed N, checkword N, "
-           "price MARKET CODE VALUE, graded FUNCTION FLAG TEXT)";
+           "price MARKET CODE VALUE, graded FUNCTION FLAG TEXT, audit N, return N TEXT)";
 }
 
 // "MARKET CODE VALUE": the market word in hexadecimal, the six-character code, and the latest
