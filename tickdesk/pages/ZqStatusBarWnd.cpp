@@ -565,7 +565,29 @@ void CZqStatusBarWnd::DrawBar(CDC* pDC)
         pDC->SelectObject(old);
 }
 
-void CZqStatusBarWnd::DrawTickers(CDC* pDC)
+void CZqStatusBarWnd::DrawIndexStrip(HDC dc, const RECT& rect, int final)
+{
+    if (dc == NULL)
+        return;
+    CDC target;
+    target.Attach(dc);
+    const int saved = ::SaveDC(dc);
+    ::IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+    const CRect own = m_rcTicker;
+    const int ownHeight = m_nTextHeight;
+    m_rcTicker = rect;
+    target.SetBkMode(TRANSPARENT);
+    CFont* old = IndexFont() != nullptr ? target.SelectObject(IndexFont()) : nullptr;
+    DrawTickers(&target, final != 0);
+    if (old != nullptr)
+        target.SelectObject(old);
+    m_rcTicker = own;
+    m_nTextHeight = ownHeight;
+    ::RestoreDC(dc, saved);
+    target.Detach();
+}
+
+void CZqStatusBarWnd::DrawTickers(CDC* pDC, bool bKeepLayout)
 {
     EnsureItems();
     int limit = kTickerItemCount;
@@ -601,6 +623,10 @@ void CZqStatusBarWnd::DrawTickers(CDC* pDC)
         }
     }
     edges[kTickerCount - 1] = x;
+    if (bKeepLayout) {
+        pDC->SetTextColor(0xFFFFFF);
+        return;
+    }
     const bool changed = edges[kTickerCount - 1] != m_edges[kTickerCount - 1];
     std::copy(std::begin(edges), std::end(edges), m_edges);
     pDC->SetTextColor(0xFFFFFF);

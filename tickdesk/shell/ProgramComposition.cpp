@@ -70,6 +70,7 @@
 #include "tickdesk/info/MoveCostDlg.h"
 #include "tickdesk/info/MemoInfoDataBrowseDlg.h"
 #include "tickdesk/infoservice/InfoServiceInstall.h"
+#include "tickdesk/infoservice/DynNewsInstall.h"
 #include "tickdesk/tools/DlgSelectStock.h"
 #include "tickdesk/frame/ReportPeriodDialog.h"
 #include "tickdesk/shell/OrderKitBar.h"
@@ -86,6 +87,7 @@ void ComposeProgram()
     InstallInfoServices();  // the graded service's check request names the login settings' user number
     InstallInfoShellServices();  // the information browser's flat tool bar and main-frame test
     InstallInfoBrowserHooks();   // the chart panes' information mines open the browser
+    InstallDynNewsServices();  // the page frame's first creation makes the news ticker
     InstallInfoServiceServices();  // command 30277 and the reservation links open the information-column dialog
     InstallGradeServiceShell();    // the grade wizard's agreement runs in the shell's agreement window
     InstallInfoFrameDragServices();  // link codes 4115, 0x1009, 0x1013 and 28490 open the information view
