@@ -64,7 +64,7 @@ CDynNewsWnd* CreateDynNewsWnd(HWND host, HWND owner, DynNewsStripPainter strip)
         shared.hiddenOwner = CreateHiddenOwner();
     auto ticker = std::make_unique<CDynNewsWnd>();
     const DynNewsSettings& s = shared.settings;
-    CRect rect(s.floating);
+    CRect rect(GetDynNewsFloatingRect(s));
     const bool stored = !rect.IsRectEmpty();
     if (!stored)
         rect = CRect(0, 0, kDefaultWidth, kDefaultHeight);

@@ -64,12 +64,13 @@ std::vector<int32_t> ReadDynNewsFieldIds(const DynNewsSettings& settings)
 void WriteDynNewsFieldIds(DynNewsSettings& settings, const std::vector<int32_t>& ids)
 {
     std::memset(settings.fieldText, 0, sizeof settings.fieldText);
-    // Only ids that fit a slot with their ";" are written: a longer one would run into the next.
+    // Only five-digit ids fill a slot exactly with their ";": a longer one would run into the
+    // next slot, a shorter one leave a NUL that ends the text before the ids after it.
     size_t k = 0;
     for (int32_t id : ids) {
         if (k == static_cast<size_t>(kDynNewsMaxFieldIds))
             break;
-        if (id < 0 || id > 99999)
+        if (id < 10000 || id > 99999)
             continue;
         char slot[16];
         const int n = std::snprintf(slot, sizeof slot, "%i;", static_cast<int>(id));

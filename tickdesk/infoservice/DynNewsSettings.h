@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // Flags of the record.
@@ -58,11 +59,24 @@ static_assert(offsetof(DynNewsSettings, windowBack) == 4 && offsetof(DynNewsSett
               offsetof(DynNewsSettings, fieldText) == 154,
               "DynNewsSettings offsets");
 
+// The floating rectangle sits at an odd offset of the packed record: it is copied, never
+// referred to in place.
+inline RECT GetDynNewsFloatingRect(const DynNewsSettings& settings)
+{
+    RECT rect;
+    std::memcpy(&rect, reinterpret_cast<const char*>(&settings) + offsetof(DynNewsSettings, floating), sizeof rect);
+    return rect;
+}
+inline void SetDynNewsFloatingRect(DynNewsSettings& settings, const RECT& rect)
+{
+    std::memcpy(reinterpret_cast<char*>(&settings) + offsetof(DynNewsSettings, floating), &rect, sizeof rect);
+}
+
 DynNewsSettings MakeDefaultDynNewsSettings();
 // The ids of the record's text: split at ";", each non-empty piece an integer; at most 26.
 std::vector<int32_t> ReadDynNewsFieldIds(const DynNewsSettings& settings);
 // The list into the record's text: zeroed, then one id and ";" per 6-byte slot, at most 26;
-// an id of more than five digits (or negative) has no slot and is left out.
+// an id of other than five digits has no slot of its own and is left out.
 void WriteDynNewsFieldIds(DynNewsSettings& settings, const std::vector<int32_t>& ids);
 // An empty text gets the seven default ids.
 void EnsureDynNewsFieldText(DynNewsSettings& settings);

@@ -101,8 +101,11 @@ CDynNewsWnd::CDynNewsWnd()
         ::ImageList_AddIcon(m_iconList, m_hIcon);
     LoadDynNewsSettings();
     shared.settings.step = 3;
-    if (shared.font == NULL)
-        shared.font = ::CreateFontIndirectA(&shared.settings.font);
+    if (shared.font == NULL) {
+        LOGFONTA font;
+        std::memcpy(&font, reinterpret_cast<const char*>(&shared.settings) + offsetof(DynNewsSettings, font), sizeof font);
+        shared.font = ::CreateFontIndirectA(&font);
+    }
     if (shared.images == NULL) {
         shared.images = ::ImageList_LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kSharedImages), 16, 0,
                                                kImageMask, IMAGE_BITMAP, LR_CREATEDIBSECTION);
@@ -628,7 +631,7 @@ void CDynNewsWnd::OnWindowPosChanged(WINDOWPOS* pos)
         return;
     CRect screen;
     GetWindowRect(&screen);
-    GetDynNewsShared().settings.floating = screen;
+    SetDynNewsFloatingRect(GetDynNewsShared().settings, screen);
     (void)pos;
 }
 

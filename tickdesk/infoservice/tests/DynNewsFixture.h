@@ -107,7 +107,7 @@ protected:
         wc.lpszClassName = "DynNewsTestOwner";
         ::RegisterClassA(&wc);
         owner = ::CreateWindowExA(0, "DynNewsTestOwner", "", WS_POPUP, 0, 0, 10, 10, NULL, NULL, wc.hInstance, nullptr);
-        host = ::CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 300, 300, 600, 40, NULL, NULL,
+        host = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 300, 300, 600, 40, NULL, NULL,
                                  wc.hInstance, nullptr);
     }
     void TearDown() override
@@ -131,6 +131,8 @@ protected:
         wnd->MoveWindow(0, 0, width, height, TRUE);
         return wnd;
     }
+    // The record's fields are packed: read into a value before a check takes a reference.
+    static int32_t Direction() { return GetDynNewsShared().settings.direction; }
     void Pump()
     {
         MSG msg;

@@ -15,8 +15,9 @@ protected:
     LRESULT Answer(CDynNewsWnd* wnd, const std::vector<uint8_t>& bytes)
     {
         // The packet in a buffer of its exact size, so a read past it is a read past the heap block.
-        std::unique_ptr<uint8_t[]> exact(new uint8_t[bytes.size()]);
-        std::memcpy(exact.get(), bytes.data(), bytes.size());
+        std::unique_ptr<uint8_t[]> exact(new uint8_t[std::max<size_t>(bytes.size(), 1)]);
+        if (!bytes.empty())
+            std::memcpy(exact.get(), bytes.data(), bytes.size());
         CommNotify notify{};
         notify.size = sizeof notify;
         notify.event = kCommReceived;
@@ -86,7 +87,7 @@ TEST_F(DynNewsFuzzTest, MutatedStoredRecords)
     for (int round = 0; round < 2000; ++round) {
         std::vector<uint8_t> bytes(random() % 4 == 0 ? random() % 400 : 316);
         for (uint8_t& b : bytes)
-            b = static_cast<uint8_t>(random() % 3 == 0 ? random() : '1' + random() % 10);
+            b = static_cast<uint8_t>(random() % 3 == 0 ? random() : random() % 7 == 0 ? ';' : '1' + random() % 9);
         ASSERT_TRUE(app->WriteProfileBinary("VelDynNews", "VelDynNews", bytes.data(), static_cast<UINT>(bytes.size())));
         DynNewsSettings s = MakeDefaultDynNewsSettings();
         const bool loaded = LoadDynNewsRecord(s);
@@ -96,7 +97,7 @@ TEST_F(DynNewsFuzzTest, MutatedStoredRecords)
         // Writing back stays in the text area and reads the same slot-sized ids again.
         std::vector<int32_t> fitting;
         for (int32_t id : ids)
-            if (id >= 0 && id <= 99999)
+            if (id >= 10000 && id <= 99999 && fitting.size() < 26)
                 fitting.push_back(id);
         WriteDynNewsFieldIds(s, ids);
         ASSERT_EQ(ReadDynNewsFieldIds(s), fitting);

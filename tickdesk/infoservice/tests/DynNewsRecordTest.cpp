@@ -45,7 +45,7 @@ TEST_F(DynNewsRecordTest, ProfileBlockOfExactly316Bytes)
     DynNewsSettings stored = MakeDefaultDynNewsSettings();
     stored.period = 123;
     stored.flags = kDynNewsMultiLine | kDynNewsFloating | kDynNewsBlockSource;
-    stored.floating = RECT{10, 20, 330, 46};
+    SetDynNewsFloatingRect(stored, RECT{10, 20, 330, 46});
     ASSERT_TRUE(SaveDynNewsRecord(stored));
     DynNewsSettings loaded = MakeDefaultDynNewsSettings();
     ASSERT_TRUE(LoadDynNewsRecord(loaded));
@@ -100,7 +100,7 @@ TEST_F(DynNewsRecordTest, BlockNameKeeps32Bytes)
     DynNewsSettings s = MakeDefaultDynNewsSettings();
     SetDynNewsBlockName(s, std::string(40, 'B').c_str());
     EXPECT_EQ(std::string(s.blockName, 32), std::string(32, 'B'));
-    EXPECT_EQ(s.floating.left, 0);  // the next field untouched
+    EXPECT_EQ(GetDynNewsFloatingRect(s).left, 0);  // the next field untouched
     SetDynNewsBlockName(s, "ab");
     EXPECT_EQ(std::string(s.blockName, 4), std::string("ab\0\0", 4));
 }

@@ -2,6 +2,8 @@
 // "Compile Data", dynnews.ini, the announcement answers and their file, and the quote answers.
 #include <gtest/gtest.h>
 #include <fstream>
+#include <algorithm>
+#include <functional>
 #include <map>
 #include "DynNewsFixture.h"
 #include "chartlib/settings/NoValueText.h"

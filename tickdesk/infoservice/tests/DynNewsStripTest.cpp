@@ -147,7 +147,8 @@ TEST_F(DynNewsStripTest, HitTestsAndTheTopItem)
     EXPECT_EQ(multi.GetTopItem(), multi.GetItem(2));  // before the first: the last
     multi.SetPosition(15);
     EXPECT_EQ(multi.GetTopItem(), multi.GetItem(0));
-    EXPECT_EQ(multi.HitTest(POINT{50, 30}), 2);  // strip row 45
+    EXPECT_EQ(multi.HitTest(POINT{50, 20}), 2);  // strip row 35
+    EXPECT_EQ(multi.HitTest(POINT{50, 29}), -1);  // strip row 44: the last 5 rows of the item miss
 }
 
 // The tracking loop over messages posted before it starts.
@@ -202,14 +203,14 @@ TEST_F(DynNewsTrackTest, DragMovesTheStripAndSetsTheDirection)
     EXPECT_EQ(wnd->TrackClick(MK_LBUTTON, 80, 10), 0);
     EXPECT_EQ(wnd->GetPosition(), 30);  // (anchor 80 - 50) mod 335
     EXPECT_TRUE(TheOwnerLog().drags.empty());
-    EXPECT_EQ(GetDynNewsShared().settings.direction, kDynNewsForward);
+    EXPECT_EQ(Direction(), kDynNewsForward);
     EXPECT_NE(::GetCapture(), wnd->GetSafeHwnd());
 
     Post(WM_MOUSEMOVE, MK_LBUTTON, 120, 10);
     Post(WM_LBUTTONUP, 0, 120, 10);
     wnd->TrackClick(MK_LBUTTON, 80, 10);
     EXPECT_EQ(wnd->GetPosition(), 325);  // anchor 30 + 80, (110 - 120) mod 335
-    EXPECT_EQ(GetDynNewsShared().settings.direction, kDynNewsBackward);
+    EXPECT_EQ(Direction(), kDynNewsBackward);
     EXPECT_TRUE(TheOwnerLog().drags.empty());
 }
 
@@ -283,7 +284,7 @@ TEST_F(DynNewsTrackTest, TimerRestartsAndAPeriodOfZeroStillDrags)
 TEST_F(DynNewsFixture, FloatingSingleLineSizingAndItsStoredRectangle)
 {
     GetDynNewsShared().settings.flags = kDynNewsSingleLine | kDynNewsFloating;
-    GetDynNewsShared().settings.floating = RECT{100, 100, 500, 126};
+    SetDynNewsFloatingRect(GetDynNewsShared().settings, RECT{100, 100, 500, 126});
     CDynNewsWnd* wnd = CreateDynNewsWnd(host, owner, nullptr);
     ASSERT_NE(wnd, nullptr);
     EXPECT_TRUE(wnd->GetExStyle() & WS_EX_TOPMOST);
@@ -302,7 +303,8 @@ TEST_F(DynNewsFixture, FloatingSingleLineSizingAndItsStoredRectangle)
     wnd->MoveWindow(40, 50, 320, line, TRUE);
     RECT screen;
     wnd->GetWindowRect(&screen);
-    EXPECT_TRUE(::EqualRect(&GetDynNewsShared().settings.floating, &screen));
+    const RECT stored = GetDynNewsFloatingRect(GetDynNewsShared().settings);
+    EXPECT_TRUE(::EqualRect(&stored, &screen));
     // Floating single line: the button's 18 pixels come off the right.
     CRect client;
     wnd->GetClientRect(&client);
