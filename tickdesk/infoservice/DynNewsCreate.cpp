@@ -38,8 +38,11 @@ CWnd* CreateDockedTicker()
     CWnd* main = AfxGetMainWnd();
     CDynNewsWnd* ticker = CreateDynNewsWnd(bar != nullptr ? bar->GetSafeHwnd() : NULL,
                                            main != nullptr ? main->GetSafeHwnd() : NULL, &PaintIndexStrip);
-    if (ticker != nullptr)
+    if (ticker != nullptr) {
         CZqStatusBarWnd::SetNewsTickerWindow(ticker->GetSafeHwnd());
+        if (bar != nullptr && bar->GetSafeHwnd() != NULL)
+            bar->Layout(FALSE);  // the bar gives the ticker its place
+    }
     return ticker;
 }
 

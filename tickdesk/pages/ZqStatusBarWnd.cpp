@@ -474,6 +474,8 @@ void CZqStatusBarWnd::Layout(BOOL bNoResize)
     if (news)
         ::MoveWindow(g_hNewsTicker, m_rcNews.left, m_rcNews.top, std::max(0, m_rcNews.Width()),
                      std::max(0, m_rcNews.Height()), TRUE);
+    else if (g_hNewsTicker != NULL && ::IsWindow(g_hNewsTicker) && ::GetParent(g_hNewsTicker) == m_hWnd)
+        ::MoveWindow(g_hNewsTicker, 0, 0, 0, 0, TRUE);  // no room: out of the way, not over the tickers
     Invalidate(FALSE);
 }
 

@@ -119,7 +119,11 @@ void ShellMainCommands::RelayoutStatusBar()
 {
     CMainFrame* pFrame = MainFrame();
     CWnd* pStatus = pFrame != nullptr ? pFrame->GetDlgItem(kStatusBarId) : nullptr;
-    if (auto* pBar = dynamic_cast<CZqStatusBarWnd*>(pStatus))
+    // 4099 is the status bar's dock bar; the bar itself is its child.
+    auto* pBar = dynamic_cast<CZqStatusBarWnd*>(pStatus);
+    if (pBar == nullptr)
+        pBar = CZqStatusBarWnd::GetInstance();
+    if (pBar != nullptr && pBar->GetSafeHwnd() != NULL)
         pBar->Layout(FALSE);
 }
 
