@@ -115,6 +115,18 @@ bool ShellMainCommands::IsMainFrameBarVisible(UINT nCommand)
 
 CWnd* ShellMainCommands::GetTickerWindow() { return ::GetTickerWindow(); }
 
+// The status window's dock bar: hiding it hides the whole bar and gives its room back.
+CWnd* ShellMainCommands::GetStatusBarWindow()
+{
+    CWnd* pWindow = GetMainStatusWindow();
+    if (pWindow == nullptr || pWindow->GetSafeHwnd() == NULL)
+        return nullptr;
+    CWnd* pBar = pWindow->GetParent();
+    CWnd* pMain = AfxGetMainWnd();
+    const bool ownBar = pBar != nullptr && (pMain == nullptr || pBar->GetSafeHwnd() != pMain->GetSafeHwnd());
+    return ownBar ? pBar : pWindow;
+}
+
 void ShellMainCommands::RelayoutStatusBar()
 {
     CMainFrame* pFrame = MainFrame();

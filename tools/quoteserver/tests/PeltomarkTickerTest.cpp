@@ -47,7 +47,8 @@ TEST(PeltomarkEndToEnd, TheTickerShowsTheServersNewsAndAnnouncements)
             return false;
         },
         40000));
-    EXPECT_EQ(server.Control("announce 3"), "ok 1");
+    const std::string answer = server.Control("announce 3");
+    EXPECT_EQ(answer.rfind("ok ", 0), 0u) << answer;  // one answer per logged-in session
     const std::string announcements = folder.Path() + "InfoData\\实时解盘\\当前实时公告.fav";
     EXPECT_TRUE(WaitUntil([&] { return FileSize(announcements) == 3 * 520; }, 20000))
         << "the announcements were not filed: " << FileSize(announcements);
