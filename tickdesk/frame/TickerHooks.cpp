@@ -3,7 +3,6 @@
 #include "platform/classlib/Wnd.h"
 #include "shared/market/SeamRegistry.h"
 #include "tickdesk/frame/CommNotifyWindowList.h"
-#include "tickdesk/frame/MainCommandServices.h"
 #include "tickdesk/frame/WatchRequests.h"
 
 namespace {
@@ -33,10 +32,9 @@ void CreateProgramTicker()
     SetTickerWindow(ticker);
     CWinApp* app = AfxGetApp();
     const int show = app != nullptr ? static_cast<int>(app->GetProfileInt("system", "滚动条是否显示", kNoValue)) : kNoValue;
-    if (show != kNoValue && ticker->GetSafeHwnd() != NULL) {
+    // The status bar placed it already; hiding needs no new layout of the bar.
+    if (show != kNoValue && ticker->GetSafeHwnd() != NULL)
         ticker->ShowWindow(show);
-        GetMainCommandServices().RelayoutStatusBar();
-    }
 }
 
 void DestroyProgramTickers()

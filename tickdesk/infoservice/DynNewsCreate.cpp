@@ -40,8 +40,10 @@ CWnd* CreateDockedTicker()
                                            main != nullptr ? main->GetSafeHwnd() : NULL, &PaintIndexStrip);
     if (ticker != nullptr) {
         CZqStatusBarWnd::SetNewsTickerWindow(ticker->GetSafeHwnd());
+        // The bar gives the ticker its place; its height stays, for this runs while the first
+        // page frame is being made and the main window must not lay itself out now.
         if (bar != nullptr && bar->GetSafeHwnd() != NULL)
-            bar->Layout(FALSE);  // the bar gives the ticker its place
+            bar->Layout(TRUE);
     }
     return ticker;
 }
