@@ -757,6 +757,17 @@ if [ $quoteserver -eq 1 ]; then
   shot_window "浮动盈亏计算器*" screenshot-float-profit.png
   keys window "浮动盈亏计算器*" command 10081
 fi
+# --quoteserver: the news ticker in the status bar scrolls the server's dynnews.ini lines; after
+# the control line `announce 3` it also shows the three current announcements: the bar alone
+# (build/run/screenshot-ticker.png) and the whole screen (screenshot-ticker-whole.png).
+if [ $quoteserver -eq 1 ]; then
+  if control "announce 3"; then
+    sleep 3
+    xwd -root -silent -display "$DISPLAY" | convert xwd:- -crop 1024x40+0+728 +repage "$build/screenshot-ticker.png" &&
+      echo "screenshot: $build/screenshot-ticker.png"
+    shot screenshot-ticker-whole.png
+  fi
+fi
 # --quoteserver: the commentary road. The server's control line `commentary` pushes one
 # commentary item, filed under InfoData\实时解盘\演示解盘.fav (the name Setting\serversetting.ini
 # gives the push's key 1); clicks on 资讯 and its 实时解盘(&R) then open the information browser

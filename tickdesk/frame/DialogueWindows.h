@@ -43,6 +43,12 @@ public:
     // items of a favourites file under the file's name.
     virtual void ShowInfoDataBrowse(CZqChildFrame*, const std::vector<uint8_t>&, int, int, const CString&) {}
     virtual void ShowFavoritesFile(CZqChildFrame*, const CString&) {}
+    // The browser over 520-byte records (the selected one points into them, or is null),
+    // with its list texts and display option: the ticker's current announcements.
+    virtual void ShowAnnouncementBrowse(CWnd*, const void*, const std::vector<uint8_t>&, int, int, const CString&,
+                                        const CString&)
+    {
+    }
     // The provider dialog (modal), a new search dialog, a new publishing dialog.
     virtual void ShowProviderDialog(CZqChildFrame*) {}
     virtual void ShowInfoSearch(CZqChildFrame*) {}

@@ -90,6 +90,7 @@ bool MainCommandServices::UpdatePageCommand(CViewCutPage* pPage, CCmdUI* pCmdUI)
     return false;
 }
 void MainCommandServices::RelayoutStatusBar() {}
+CWnd* MainCommandServices::GetStatusBarWindow() { return nullptr; }
 
 void MainCommandServices::HideTopPage(CViewCutPage*) { Missing("the split page's hide operation"); }
 

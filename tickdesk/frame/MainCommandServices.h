@@ -53,6 +53,9 @@ public:
     virtual CWnd* GetTickerWindow();
     // The status bar lays itself out again.
     virtual void RelayoutStatusBar();
+    // The status bar's window when the main window holds it inside a bar of its own (not as
+    // its child 4099); null where there is none.
+    virtual CWnd* GetStatusBarWindow();
     // The hide operation of the page directly under the frame (the page's top page).
     virtual void HideTopPage(CViewCutPage* pPage);
     // The password dialog fills the account record (passwords scrambled); false on cancel.

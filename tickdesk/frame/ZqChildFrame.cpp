@@ -1,6 +1,7 @@
 #include "tickdesk/frame/RunTimeMenus.h"
 #include "shared/market/SeamRegistry.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/frame/TickerHooks.h"
 #include "tickdesk/pageviews/PageKeyCommands.h"
 #include "tickdesk/frame/LastDragRecord.h"
 #include "chartlib/settings/MainDataObject.h"
@@ -318,6 +319,7 @@ int CZqChildFrame::OnCreate(LPCREATESTRUCT lpcs)
         static const UINT serviceMessage = AfxRegisterWindowMessage("VEL_GET_VELMAIN");
         SendMessage(serviceMessage, serviceMessage, 0);
         g_bFirstFrameCreated = true;
+        CreateProgramTicker();  // the news ticker in the status bar
     }
     return 0;
 }

@@ -243,7 +243,8 @@ void CZqChildFrame::AskFullScreen()
 CWnd* CZqChildFrame::GetMainStatusBar()
 {
     CWnd* pMain = AfxGetMainWnd();
-    return pMain != nullptr && pMain->IsWindow() ? pMain->GetDlgItem(4099) : nullptr;
+    CWnd* pStatus = pMain != nullptr && pMain->IsWindow() ? pMain->GetDlgItem(4099) : nullptr;
+    return pStatus != nullptr ? pStatus : GetMainCommandServices().GetStatusBarWindow();
 }
 
 // The commands 30011-30035 of the bars and the page; false for an id without an entry.

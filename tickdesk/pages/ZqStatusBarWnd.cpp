@@ -474,6 +474,8 @@ void CZqStatusBarWnd::Layout(BOOL bNoResize)
     if (news)
         ::MoveWindow(g_hNewsTicker, m_rcNews.left, m_rcNews.top, std::max(0, m_rcNews.Width()),
                      std::max(0, m_rcNews.Height()), TRUE);
+    else if (g_hNewsTicker != NULL && ::IsWindow(g_hNewsTicker) && ::GetParent(g_hNewsTicker) == m_hWnd)
+        ::MoveWindow(g_hNewsTicker, 0, 0, 0, 0, TRUE);  // no room: out of the way, not over the tickers
     Invalidate(FALSE);
 }
 
@@ -565,7 +567,29 @@ void CZqStatusBarWnd::DrawBar(CDC* pDC)
         pDC->SelectObject(old);
 }
 
-void CZqStatusBarWnd::DrawTickers(CDC* pDC)
+void CZqStatusBarWnd::DrawIndexStrip(HDC dc, const RECT& rect, int final)
+{
+    if (dc == NULL)
+        return;
+    CDC target;
+    target.Attach(dc);
+    const int saved = ::SaveDC(dc);
+    ::IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+    const CRect own = m_rcTicker;
+    const int ownHeight = m_nTextHeight;
+    m_rcTicker = rect;
+    target.SetBkMode(TRANSPARENT);
+    CFont* old = IndexFont() != nullptr ? target.SelectObject(IndexFont()) : nullptr;
+    DrawTickers(&target, final != 0);
+    if (old != nullptr)
+        target.SelectObject(old);
+    m_rcTicker = own;
+    m_nTextHeight = ownHeight;
+    ::RestoreDC(dc, saved);
+    target.Detach();
+}
+
+void CZqStatusBarWnd::DrawTickers(CDC* pDC, bool bKeepLayout)
 {
     EnsureItems();
     int limit = kTickerItemCount;
@@ -601,6 +625,10 @@ void CZqStatusBarWnd::DrawTickers(CDC* pDC)
         }
     }
     edges[kTickerCount - 1] = x;
+    if (bKeepLayout) {
+        pDC->SetTextColor(0xFFFFFF);
+        return;
+    }
     const bool changed = edges[kTickerCount - 1] != m_edges[kTickerCount - 1];
     std::copy(std::begin(edges), std::end(edges), m_edges);
     pDC->SetTextColor(0xFFFFFF);

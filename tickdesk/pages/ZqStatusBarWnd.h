@@ -119,6 +119,9 @@ public:
     void ShowPage(uint32_t page);
     // The window that the news ticker of the page frame is, or null.
     static void SetNewsTickerWindow(HWND hWnd);
+    // The index tickers drawn left to right into the rectangle of another window's DC (the
+    // floating ticker's band); final 1 only draws, the bar's own layout stays as it is.
+    void DrawIndexStrip(HDC dc, const RECT& rect, int final);
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -142,7 +145,8 @@ protected:
 private:
     void EnsureItems();
     void ShowSlot(int ticker, const IndexSlot& slot);
-    void DrawTickers(CDC* pDC);
+    // bKeepLayout: the edges found are not taken (a drawing into another window).
+    void DrawTickers(CDC* pDC, bool bKeepLayout = false);
     void DrawBreadth(CDC* pDC);
     void PaintIcons(CDC* pDC);
     void DrawClockAndCaption(CDC* pDC);

@@ -20,6 +20,7 @@
 #include "tickdesk/frame/MarketCommands.h"
 #include "tickdesk/pages/ReportAnalysisCommand.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/frame/TickerHooks.h"
 #include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/globals/RightBarSizes.h"
 #include "tickdesk/globals/RegisteredMessages.h"
@@ -708,6 +709,8 @@ void CMainFrame::OnDestroy()
     // window and its pages still live.
     SetTransferRelaysClosing(true);
     ReleaseTransferRelays();
+    // The tickers save their settings and announcements while their host bar still lives.
+    DestroyProgramTickers();
     SetTransferRelaysClosing(false);  // none is left to pass anything on
     ::UnregisterHotKey(m_hWnd, kBossHotKeyId);
     KillTimer(StartupTimerId(this));

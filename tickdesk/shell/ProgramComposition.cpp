@@ -71,6 +71,7 @@
 #include "tickdesk/info/MoveCostDlg.h"
 #include "tickdesk/info/MemoInfoDataBrowseDlg.h"
 #include "tickdesk/infoservice/InfoServiceInstall.h"
+#include "tickdesk/infoservice/DynNewsInstall.h"
 #include "tickdesk/tools/DlgSelectStock.h"
 #include "tickdesk/frame/ReportPeriodDialog.h"
 #include "tickdesk/shell/DialogBarBaseEx.h"
@@ -88,6 +89,7 @@ void ComposeProgram()
     InstallInfoServices();  // the graded service's check request names the login settings' user number
     InstallInfoShellServices();  // the information browser's flat tool bar and main-frame test
     InstallInfoBrowserHooks();   // the chart panes' information mines open the browser
+    InstallDynNewsServices();  // the page frame's first creation makes the news ticker
     InstallInfoServiceServices();  // command 30277, the reservation links, "VEL_GET_VELMAIN" + 111's report search
     InstallGradedServiceDialogs();  // an item's attachment downloads in CDlgDownloadAttachFile (10289)
     InstallGradeServiceShell();    // the grade wizard's agreement runs in the shell's agreement window

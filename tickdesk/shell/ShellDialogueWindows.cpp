@@ -70,6 +70,12 @@ public:
         ::ShowInfoDataBrowse(pFrame, "", nullptr, nullptr, nullptr, nullptr, title, "", "", "",
                              FavoriteList{items.data(), items.size(), count}, extra, 0);
     }
+    void ShowAnnouncementBrowse(CWnd* pOwner, const void* pSelected, const std::vector<uint8_t>& records, int count,
+                                int extra, const CString& title, const CString& text2) override
+    {
+        ::ShowInfoDataBrowse(pOwner, "", pSelected, nullptr, nullptr, nullptr, title, text2, "", "",
+                             FavoriteList{records.data(), records.size(), count}, extra, 0);
+    }
     // The file's items under its file title, its path as the second request text.
     void ShowFavoritesFile(CZqChildFrame* pFrame, const CString& path) override
     {

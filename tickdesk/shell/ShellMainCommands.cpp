@@ -115,11 +115,27 @@ bool ShellMainCommands::IsMainFrameBarVisible(UINT nCommand)
 
 CWnd* ShellMainCommands::GetTickerWindow() { return ::GetTickerWindow(); }
 
+// The status window's dock bar: hiding it hides the whole bar and gives its room back.
+CWnd* ShellMainCommands::GetStatusBarWindow()
+{
+    CWnd* pWindow = GetMainStatusWindow();
+    if (pWindow == nullptr || pWindow->GetSafeHwnd() == NULL)
+        return nullptr;
+    CWnd* pBar = pWindow->GetParent();
+    CWnd* pMain = AfxGetMainWnd();
+    const bool ownBar = pBar != nullptr && (pMain == nullptr || pBar->GetSafeHwnd() != pMain->GetSafeHwnd());
+    return ownBar ? pBar : pWindow;
+}
+
 void ShellMainCommands::RelayoutStatusBar()
 {
     CMainFrame* pFrame = MainFrame();
     CWnd* pStatus = pFrame != nullptr ? pFrame->GetDlgItem(kStatusBarId) : nullptr;
-    if (auto* pBar = dynamic_cast<CZqStatusBarWnd*>(pStatus))
+    // 4099 is the status bar's dock bar; the bar itself is its child.
+    auto* pBar = dynamic_cast<CZqStatusBarWnd*>(pStatus);
+    if (pBar == nullptr)
+        pBar = CZqStatusBarWnd::GetInstance();
+    if (pBar != nullptr && pBar->GetSafeHwnd() != NULL)
         pBar->Layout(FALSE);
 }
 

@@ -12,6 +12,7 @@ public:
     void ToggleMainFrameBar(UINT nCommand) override;
     bool IsMainFrameBarVisible(UINT nCommand) override;
     CWnd* GetTickerWindow() override;
+    CWnd* GetStatusBarWindow() override;
     void RelayoutStatusBar() override;
     void HideTopPage(CViewCutPage* pPage) override;
     bool RunChangePasswordDialog(CWnd* pParent, PasswordAccountRecord* pRecord) override;

@@ -437,6 +437,7 @@ void QuoteServer::HandleLogin(QuoteSession& session, const std::vector<uint8_t>&
     session.SendPacket(BuildLoginReply(config_.serverId, config_.pollMode, count, records));
     Log(who + " logged in");
     SendSettingsBlock(session);
+    SendAnnouncements(session);
 }
 
 void QuoteServer::SendSettingsBlock(QuoteSession& session)
@@ -1001,6 +1002,32 @@ void QuoteServer::PushCommentary()
             " session(s)");
 }
 
+namespace {
+int32_t Today()
+{
+    SYSTEMTIME today;
+    GetLocalTime(&today);
+    return today.wYear * 10000 + today.wMonth * 100 + today.wDay;
+}
+}  // namespace
+
+void QuoteServer::SendAnnouncements(QuoteSession& session)
+{
+    if (announcementCount_ > 0 && session.IsOpen() && session.loggedIn)
+        session.SendPacket(ServerFiles::AnnouncementList(Today(), announcementCount_));
+}
+
+int QuoteServer::SendAnnouncementsToAll()
+{
+    int sent = 0;
+    for (const auto& s : sessions_)
+        if (s->IsOpen() && s->loggedIn) {
+            SendAnnouncements(*s);
+            ++sent;
+        }
+    return sent;
+}
+
 void QuoteServer::RegisterWatch(QuoteSession& session, const uint8_t* packet, size_t length)
 {
     const int kind = packet[3] >> 2;
@@ -1162,6 +1189,17 @@ std::string QuoteServer::RunCommand(const std::string& line)
         PushCommentary();
         Log("control: a commentary item pushed");
         return "ok";
+    }
+    if (word == "announce") {
+        // "announce N": N current announcements, now and after every later login.
+        char* end = nullptr;
+        const long n = std::strtol(rest.c_str(), &end, 10);
+        if (rest.empty() || *end || n < 0 || n > 100)
+            return "error: announce takes a count (0 to 100)";
+        announcementCount_ = static_cast<int>(n);
+        const int sent = announcementCount_ > 0 ? SendAnnouncementsToAll() : 0;
+        Log("control: " + rest + " announcements to " + std::to_string(sent) + " sessions");
+        return "ok " + std::to_string(sent);
     }
     if (word == "stall") {
         char* end = nullptr;

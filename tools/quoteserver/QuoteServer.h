@@ -108,6 +108,9 @@ private:
     void RegisterWatch(QuoteSession& session, const uint8_t* packet, size_t length);
     std::string SetPrice(const std::string& arguments);
     void PushCommentary();
+    // The current announcements (when there are any) to one session or to every logged-in one.
+    void SendAnnouncements(QuoteSession& session);
+    int SendAnnouncementsToAll();
     void AnswerFile(QuoteSession& session, const uint8_t* packet, size_t length);
     // 0x0408: the stocks of a screening condition of the served condition.ini.
     void AnswerCondition(QuoteSession& session, const uint8_t* packet, size_t length);
@@ -136,6 +139,7 @@ private:
     uint64_t nextPush_ = 0;
     uint64_t nextCommentary_ = 0;
     int commentaryNumber_ = 0;
+    int announcementCount_ = 0;  // announcements sent after each login ("announce N")
     uint32_t updateAnswers_ = 0;  // update files answered, for the seeded changes
     uint64_t nextPublish_ = 0;
     int nextId_ = 1;

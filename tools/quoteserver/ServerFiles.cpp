@@ -37,7 +37,10 @@ const TextFile kTextFiles[] = {
                        "[仓位马力表]\r\n画图类型=0\r\n仓位=62.5\r\n"
                        "[提示内容]\r\n演示市场：指数站上均线，仓位六成左右，逢低加仓。\r\n"},
     {"stockstar.ini", "[stockstar]\r\n1=演示星级\r\n"},
-    {"dynnews.ini", "[dynnews]\r\ncount=1\r\n1=演示市场动态\r\n"},
+    // One section per ticker item: the shown text in two parts, then the link when it has one.
+    {"dynnews.ini", "[news1]\r\ntext=演示市场动态\r\nmore=指数震荡走高\r\nlink=html\\dynnews_demo.htm\r\n"
+                    "[news2]\r\ntext=演示操作提示\r\nmore=程序功能\r\nlink=#x#0\r\n"
+                    "[news3]\r\ntext=演示收盘点评\r\nmore=成交温和放大\r\n"},
     {"serversetting.ini", "[实时解盘-258]\r\n1=演示解盘;demo\r\n"},
 };
 
@@ -234,6 +237,29 @@ int32_t ServerFiles::CommentaryNumberOf(const std::string& title)
         return 0;
     const int32_t number = std::atoi(title.c_str() + prefix.size());
     return number > 0 ? number : 0;
+}
+
+std::vector<uint8_t> ServerFiles::AnnouncementList(int32_t day, int count)
+{
+    constexpr size_t kItem = 256, kData = 420;
+    std::vector<uint8_t> answer(kData + kItem * static_cast<size_t>(count), 0);
+    PutValue<uint16_t>(answer.data(), 0, kInfoListAnswer);
+    PutValue<uint32_t>(answer.data(), 4, kAnnouncementOwner);
+    const char path[] = "%s分时资讯路径";
+    std::memcpy(answer.data() + 32, path, std::strlen(path));
+    PutValue<int32_t>(answer.data(), 416, static_cast<int32_t>(kItem * static_cast<size_t>(count)));
+    for (int i = 0; i < count; ++i) {
+        uint8_t* item = answer.data() + kData + kItem * static_cast<size_t>(i);
+        PutValue<int32_t>(item, 3, day);
+        PutValue<int32_t>(item, 7, 93000 + i * 100);  // hhmmss, one minute apart
+        char title[64] = {};
+        std::snprintf(title, sizeof(title), "演示公告 %d", i + 1);
+        std::memcpy(item + 11, title, std::strlen(title));
+        char second[80] = {};
+        std::snprintf(second, sizeof(second), "demo\\announce%d.txt", i + 1);
+        std::memcpy(item + 75, second, std::strlen(second));
+    }
+    return answer;
 }
 
 std::vector<uint8_t> ServerFiles::CommentaryPush(int32_t day, int32_t number)

@@ -13,6 +13,10 @@
 
 constexpr uint16_t kFileRequest = 0x0505;
 constexpr uint16_t kCommentaryPush = 0x0A08;
+// The current announcements: an information list of the minute-information kind whose
+// owner field names the list type, as the ticker takes it.
+constexpr uint16_t kInfoListAnswer = 0x0502;
+constexpr uint32_t kAnnouncementOwner = 0x0502;
 constexpr uint16_t kDemoCommentaryKey = 1;
 // The value of that key in serversetting.ini: the commentary's name, then its path text.
 constexpr char kDemoCommentaryName[] = "演示解盘;demo";
@@ -33,6 +37,8 @@ public:
     static std::string CommentaryText(int32_t number);
     // The number of the demo commentary the title names ("演示解盘 N"), 0 for another title.
     static int32_t CommentaryNumberOf(const std::string& title);
+    // The count current announcements of the day ("演示公告 1" ...), newest last.
+    static std::vector<uint8_t> AnnouncementList(int32_t day, int count);
     // One commentary item of the day, numbered number.
     static std::vector<uint8_t> CommentaryPush(int32_t day, int32_t number);
     // The 16-byte stamp of file bytes: 8 bytes of their hash, their length, 4 zero bytes.

@@ -496,3 +496,48 @@ TEST_F(StatusBarTest, MutatedFilesAndAnswersAreReadInBounds)
 }
 
 }  // namespace
+
+namespace {
+
+// The index tickers drawn into another window's band: inside the rectangle only, in the
+// rising and falling colours, and the bar's own layout as it was.
+TEST_F(StatusBarTest, IndexStripDrawsIntoAGivenRectangleOnly)
+{
+    MakeBar();
+    bar->GetSettings().FillDefaultsWhenEmpty();
+    const StockKey sh = FixtureKey(0x1100, "1A0001");
+    bar->UpdateIndexItem(&sh, Values(2990000));
+    Paint();
+    const int edge = bar->GetTickerEdge(3);
+    const CRect area = bar->GetTickerArea();
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 400, -40, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC screen = ::GetDC(NULL);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP dib = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    HGDIOBJ old = ::SelectObject(memory, dib);
+    const RECT band = {10, 10, 300, 30};
+    bar->DrawIndexStrip(memory, band, 1);
+    ::GdiFlush();
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    int inside = 0, outside = 0, green = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const uint32_t p = pixels[y * 400 + x] & 0xFFFFFF;
+            const bool in = x >= band.left && x < band.right && y >= band.top && y < band.bottom;
+            (in ? inside : outside) += p != 0 ? 1 : 0;
+            green += in && p == 0x008000 ? 1 : 0;  // DIB order 0x00RRGGBB: green is the same
+        }
+    ::SelectObject(memory, old);
+    ::DeleteObject(dib);
+    ::DeleteDC(memory);
+    ::ReleaseDC(NULL, screen);
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(green, 0) << "the falling index in the bar's falling colour";
+    EXPECT_EQ(bar->GetTickerEdge(3), edge);
+    EXPECT_EQ(bar->GetTickerArea(), area);
+}
+
+}  // namespace
