@@ -146,8 +146,19 @@ bool InfoPublishStore::Handles(const uint8_t* packet, size_t length)
     if (length < kHead)
         return false;
     const uint16_t type = ReadU16(packet);
-    if (type == kPublish || type == kVoid || type == kText)
+    if (type == kPublish || type == kVoid)
         return true;
+    if (type == kText) {
+        // The graded service's text tables share the type: only the publisher's "Action=" lines
+        // are this store's.
+        const uint32_t body = ValueAt<uint32_t>(packet, 4);
+        if (body < 8 || body > length - kHead)
+            return false;
+        const uint32_t size = ValueAt<uint32_t>(packet, kHead + 4);
+        static const char kAction[] = "Action=";
+        return size <= body - 8 && size >= sizeof kAction - 1 &&
+               std::memcmp(packet + kHead + 8, kAction, sizeof kAction - 1) == 0;
+    }
     if (type != kIndexA && type != kIndexB && type != kContent && type != kAttachment)
         return false;
     if (length < kInfoRequest)

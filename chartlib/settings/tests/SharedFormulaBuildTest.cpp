@@ -36,7 +36,7 @@ TEST(SharedFormulaBuildTest, ElevenEntriesBuiltOnce)
     EXPECT_EQ(objects[6], data.m_pFormulaImageList);
     auto* images = dynamic_cast<CImageList*>(data.m_pFormulaImageList);
     ASSERT_NE(images, nullptr);
-    EXPECT_EQ(images->GetImageCount(), 32);  // the strip of 16-pixel images
+    EXPECT_EQ(images->GetImageCount(), 104);  // the strip of 16-pixel images, the trees' numbers up to 103
     EXPECT_EQ(g_failures, 0);
     EXPECT_EQ(objects[7], &a);
     EXPECT_EQ(objects[10], &d);

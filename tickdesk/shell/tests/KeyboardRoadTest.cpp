@@ -595,6 +595,13 @@ HWND FocusOfThread(DWORD thread)
     return ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : NULL;
 }
 
+HWND ActiveOfThread(DWORD thread)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    return ::GetGUIThreadInfo(thread, &info) ? info.hwndActive : NULL;
+}
+
 HWND WizardOfThread(DWORD thread)
 {
     HWND found = NULL;
@@ -709,11 +716,23 @@ TEST_F(KeyboardRoad, TwoCodesTypedOverTheAddToBlockDialogBothJoinTheBlock)
                     });
                 }
             }
+            HWND lastInDialog = ::GetDlgItem(dialog, kAddToBlockStocks);
             for (size_t i = 0; i < codes.size() && wizard != NULL && made; ++i) {
-                if (!WaitFor(inDialog))
+                HWND typeInto = NULL;
+                if (WaitFor(inDialog)) {
+                    typeInto = lastInDialog = FocusOfThread(thread);
+                } else if (ActiveOfThread(thread) != NULL) {
                     focusAfter.push_back(ModalCloser::ClassOf(FocusOfThread(thread)));
+                    typeInto = FocusOfThread(thread);
+                } else {
+                    // No window of this program is active: another program on the shared display
+                    // took the activation, as a user's click elsewhere would. The user comes back
+                    // to the dialog, and types where its focus then is.
+                    ::SetForegroundWindow(dialog);
+                    typeInto = WaitFor(inDialog) ? FocusOfThread(thread) : lastInDialog;
+                }
                 // As typed: the first character where the focus is, the rest into the wizard.
-                ::PostMessageA(FocusOfThread(thread), WM_CHAR, static_cast<WPARAM>(codes[i][0]), 1);
+                ::PostMessageA(typeInto, WM_CHAR, static_cast<WPARAM>(codes[i][0]), 1);
                 const HWND edit = ::GetDlgItem(wizard, kKeyboardEditId);
                 if (!WaitFor([&] { return ::IsWindowVisible(wizard) && FocusOfThread(thread) == edit; }))
                     break;
