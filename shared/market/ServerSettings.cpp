@@ -253,6 +253,18 @@ void FileUserGroup(const Keys& keys)
     }
 }
 
+// The class is the user's 32-bit class word: its top bits carry the rights, so the decimal
+// text is read as an unsigned word (a value past 32 bits or no number gives 0).
+int ClassNumber(const CString& text)
+{
+    const char* begin = text.GetString();
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(begin, &end, 10);
+    if (end == begin || *begin == '-' || value > 0xFFFFFFFFull)
+        return 0;
+    return static_cast<int>(static_cast<uint32_t>(value));
+}
+
 void FileRights(const Keys& keys, const ServerSettingsOut& out)
 {
     std::vector<int> markets;
@@ -277,7 +289,7 @@ void FileRights(const Keys& keys, const ServerSettingsOut& out)
                 else if (name.CompareNoCase("group") == 0 && out.group != nullptr)
                     out.group->Add(item);
                 else if (name.CompareNoCase("class") == 0 && first && out.userClass != nullptr)
-                    *out.userClass = std::atoi(item);
+                    *out.userClass = ClassNumber(item);
                 first = false;
             }
         }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 #include "chartlib/objects/DataRequestDispatch.h"
+#include "chartlib/settings/InfoGradeRights.h"
 #include "platform/classlib/RegisteredMessage.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/Channels.h"
@@ -301,6 +302,8 @@ LRESULT CZqChildFrame::OnServerSettingsDone(WPARAM, LPARAM lParam)
     m_serverExpress = ListOf(job->express);
     m_serverGroups = ListOf(job->group);
     m_nServerUserClass = job->userClass;
+    // The login's class word is the user's rights word: maintenance, publishing and star ranks.
+    GetInfoGradeRights().SetClassWord(static_cast<uint32_t>(job->userClass));
     m_settingsJobs.erase(known);
     return 1;
 }

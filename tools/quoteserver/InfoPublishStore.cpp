@@ -110,7 +110,9 @@ bool InfoPublishStore::Open(const std::string& dataFolder, std::string& why)
     const std::string users = folder_ + "publishers.ini";
     std::vector<uint8_t> text;
     if (!ReadFile(users, text)) {
-        const char kDefault[] = "# user=number,department of the publishers; * stands for any login user\r\n*=1001,12\r\n";
+        // The demo login publishes with maintenance and publishing rights and the second star rank.
+        const char kDefault[] = "# user=number,department[,rights word] of the publishers; * stands for any login user\r\n"
+                                "demo=1001,12,0x52000000\r\n";
         if (!WriteFile(users, kDefault, sizeof kDefault - 1)) {
             why = "cannot write " + users;
             return false;
@@ -126,8 +128,13 @@ bool InfoPublishStore::Open(const std::string& dataFolder, std::string& why)
         const size_t comma = line.find(',', equal);
         if (line.empty() || line[0] == '#' || equal == std::string::npos || comma == std::string::npos)
             continue;
-        publishers_[line.substr(0, equal)] = {std::atoi(line.substr(equal + 1).c_str()),
-                                              std::atoi(line.substr(comma + 1).c_str())};
+        const size_t third = line.find(',', comma + 1);
+        Publisher& entry = publishers_[line.substr(0, equal)];
+        entry.number = std::atoi(line.substr(equal + 1).c_str());
+        entry.department = std::atoi(line.substr(comma + 1).c_str());
+        entry.rights = third == std::string::npos
+                           ? 0u
+                           : static_cast<uint32_t>(std::strtoul(line.substr(third + 1).c_str(), nullptr, 0));
     }
     items_.clear();
     for (const auto& column : kColumns) {
@@ -167,16 +174,28 @@ bool InfoPublishStore::Handles(const uint8_t* packet, size_t length)
     return text.find("资讯类别") != std::string::npos && text.find("ServiceTree.ini") != std::string::npos;
 }
 
-bool InfoPublishStore::Publisher(const std::string& user, int32_t& number, int32_t& department) const
+const InfoPublishStore::Publisher* InfoPublishStore::Find(const std::string& user) const
 {
     auto it = publishers_.find(user);
     if (it == publishers_.end())
         it = publishers_.find("*");
-    if (it == publishers_.end())
+    return it == publishers_.end() ? nullptr : &it->second;
+}
+
+bool InfoPublishStore::IsPublisher(const std::string& user, int32_t& number, int32_t& department) const
+{
+    const Publisher* publisher = Find(user);
+    if (publisher == nullptr)
         return false;
-    number = it->second.first;
-    department = it->second.second;
+    number = publisher->number;
+    department = publisher->department;
     return true;
+}
+
+uint32_t InfoPublishStore::RightsOf(const std::string& user) const
+{
+    const Publisher* publisher = Find(user);
+    return publisher != nullptr ? publisher->rights : 0u;
 }
 
 std::vector<uint8_t> InfoPublishStore::Answer(const uint8_t* packet, size_t length, const std::string& user,
@@ -287,7 +306,7 @@ std::vector<uint8_t> InfoPublishStore::Publish(const uint8_t* packet, size_t len
         return answer;
     }
     std::vector<uint8_t> record(b + 4, b + 4 + kRecord);
-    if (!Publisher(user, number, department) || ValueAt<int32_t>(record.data(), kUserAt) != number) {
+    if (!IsPublisher(user, number, department) || ValueAt<int32_t>(record.data(), kUserAt) != number) {
         what = "publishing: refused a publish request of another user";
         return answer;
     }
@@ -337,7 +356,7 @@ std::vector<uint8_t> InfoPublishStore::Void(const uint8_t* packet, size_t length
         return {};
     const uint8_t* record = packet + kHead + 8;
     int32_t number = 0, department = 0;
-    if (!Publisher(user, number, department) || ValueAt<int32_t>(record, kUserAt) != number ||
+    if (!IsPublisher(user, number, department) || ValueAt<int32_t>(record, kUserAt) != number ||
         ValueAt<int32_t>(record, kDepartmentAt) != department) {
         what = "publishing: refused a void request of another user";
         return {};

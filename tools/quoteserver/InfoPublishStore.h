@@ -5,8 +5,8 @@
 // its user (and, for a void, its department) is the login's publisher; the control port marks
 // an item audited or returned.
 //
-// Store: publish\publishers.ini ("user=number,department", "*" any login user; written with
-// "*=1001,12" when missing), publish\COLUMN.idx (256-byte records in publish order),
+// Store: publish\publishers.ini ("user=number,department[,rights word]", "*" any login user;
+// written with "demo=1001,12,0x52000000" when missing), publish\COLUMN.idx (256-byte records in publish order),
 // publish\COLUMN\N.body (the content part) and publish\COLUMN\N.K (attachment K's data).
 #pragma once
 #include <cstddef>
@@ -26,13 +26,22 @@ public:
     // Items numbered from 1 in publish order over all columns; "ok" or the error.
     std::string Audit(int number);
     std::string Return(int number, const std::string& note);
+    // The rights word the login's settings block grants the user (its "class"): the one of his
+    // publishers.ini line, 0 for a user not listed there.
+    uint32_t RightsOf(const std::string& user) const;
 
 private:
     struct Item {
         int32_t column = 0;
         int index = 0;  // place in its column's file
     };
-    bool Publisher(const std::string& user, int32_t& number, int32_t& department) const;
+    struct Publisher {
+        int32_t number = 0;
+        int32_t department = 0;
+        uint32_t rights = 0;
+    };
+    const Publisher* Find(const std::string& user) const;
+    bool IsPublisher(const std::string& user, int32_t& number, int32_t& department) const;
     std::vector<uint8_t> TextAnswer(const uint8_t* packet, size_t length, std::string& what) const;
     std::vector<uint8_t> Publish(const uint8_t* packet, size_t length, const std::string& user, std::string& what);
     std::vector<uint8_t> Void(const uint8_t* packet, size_t length, const std::string& user, std::string& what);
@@ -44,6 +53,6 @@ private:
     int32_t ColumnOfTitle(const char* title, size_t size) const;
     std::string ColumnFolder(int32_t column) const;
     std::string folder_;
-    std::map<std::string, std::pair<int32_t, int32_t>> publishers_;
+    std::map<std::string, Publisher> publishers_;
     std::vector<Item> items_;  // in publish order
 };

@@ -453,6 +453,10 @@ void QuoteServer::SendSettingsBlock(QuoteSession& session)
     }
     for (size_t at = text.find("$port"); at != std::string::npos; at = text.find("$port", at))
         text.replace(at, 5, std::to_string(port_));
+    // The user's class word: the rights his publishers.ini line grants, 0 for anyone else.
+    const std::string rights = std::to_string(shared_->publish.RightsOf(session.user));
+    for (size_t at = text.find("$class"); at != std::string::npos; at = text.find("$class", at))
+        text.replace(at, 6, rights);
     session.SendPacket(BuildSettingsBlock(config_.serverId, text, config_.settingsWord));
     Log("settings block sent: " + std::to_string(text.size()) + " bytes");
 }

@@ -110,6 +110,13 @@ TEST_F(ServerSettingsTest, RightsFillTheRestrictedMarketsAndTheOutFields)
     EXPECT_EQ(0, IsListedMarketType(0x1102));
     EXPECT_EQ(0, IsListedMarketType(0x1A01)) << "reads as key 1";
     EXPECT_EQ(3, userClass);
+    // The class is a 32-bit word whose top bits carry rights: read unsigned, nothing past 32 bits.
+    for (auto [text, word] : {std::pair<const char*, uint32_t>{"2684354560", 0xA0000000u}, {"4294967296", 0u},
+                              {"-5", 0u}, {"x", 0u}}) {
+        userClass = 7;
+        Apply(258, std::string("[用户权限]\r\n限制查看=class=") + text + "\r\n", out);
+        EXPECT_EQ(word, static_cast<uint32_t>(userClass)) << text;
+    }
     ASSERT_EQ(2, express.GetSize());
     EXPECT_STREQ("e1", express[0]);
     EXPECT_STREQ("e2", express[1]);

@@ -129,7 +129,7 @@ TEST(PeltomarkEndToEndInfoColumn, ReservationMenuOpensTheDialogAndAReservationRe
     for (size_t start = 0, end; (end = reservation.find('\x01', start)) != std::string::npos; start = end + 1)
         fields.push_back(reservation.substr(start, end - start));
     ASSERT_EQ(fields.size(), 7u * 2 + 2) << "every field ended by the separator";
-    EXPECT_EQ(fields[9], "10000");
+    EXPECT_EQ(fields[9], "12") << "the demo user's department";
     EXPECT_FALSE(fields[10].empty()) << "the login name";
     EXPECT_EQ(fields[11], "1");
     EXPECT_EQ(fields[12], "010-1234567");

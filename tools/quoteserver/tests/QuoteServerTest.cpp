@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 #include <thread>
+#include <tuple>
 #include "shared/market/MarketRecord.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/StockEntry.h"
@@ -612,4 +613,37 @@ TEST(QuoteServer, AnswersTheFinanceReportRequestWithYearsOfReportsOldestFirst)
     ASSERT_TRUE(c.Send(p));
     ASSERT_TRUE(c.WaitFor([&] { return c.OfType(0x0802).size() >= 2; }));
     EXPECT_EQ(c.OfType(0x0802).size(), 2u);
+}
+
+// The login's settings block carries the user's class word: the rights of his publishers.ini
+// line for a publisher (the demo login), 0 for any other user.
+TEST(QuoteServer, SettingsBlockGrantsThePublishersRightsOnly)
+{
+    MarketTempFolder files;
+    const std::string settings = files.File("settings.ini");
+    MarketTempFolder::WriteBytes(settings, "[用户权限]\r\n限制查看=group=g|class=$class\r\n");
+    InProcessServer server([&](QuoteServerConfig& c) {
+        c.users.Add("demo", "pw-demo");
+        c.settingsFile = settings;
+    });
+    ASSERT_TRUE(server.Started());
+    for (auto [user, password, expected] :
+         {std::tuple<const char*, const char*, const char*>{"demo", "pw-demo", "class=1375731712\r\n"},
+          {"alice", "pw-alice", "class=0\r\n"}}) {
+        TestClient c;
+        ASSERT_TRUE(c.Connect(server.Port()));
+        ASSERT_TRUE(c.LogIn(user, password)) << user;
+        ASSERT_TRUE(c.WaitFor([&] {
+            for (const Bytes& p : c.OfType(0x0102))
+                if (p.size() > 24 && (ReadU16(&p[10]) & 0x20) != 0)
+                    return true;
+            return false;
+        })) << "no settings block for " << user;
+        std::string text;
+        for (const Bytes& p : c.OfType(0x0102))
+            if (p.size() > 24 && (ReadU16(&p[10]) & 0x20) != 0)
+                text.assign(p.begin() + 24, p.end());
+        EXPECT_NE(text.find(std::string("限制查看=group=g|") + expected), std::string::npos) << user << ": " << text;
+        EXPECT_EQ(text.find("$class"), std::string::npos);
+    }
 }
