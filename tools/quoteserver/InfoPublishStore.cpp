@@ -110,9 +110,10 @@ bool InfoPublishStore::Open(const std::string& dataFolder, std::string& why)
     const std::string users = folder_ + "publishers.ini";
     std::vector<uint8_t> text;
     if (!ReadFile(users, text)) {
-        // The demo login publishes with maintenance and publishing rights and the second star rank.
+        // Any login (the demo's is an empty name) publishes with maintenance and publishing
+        // rights and the second star rank.
         const char kDefault[] = "# user=number,department[,rights word] of the publishers; * stands for any login user\r\n"
-                                "demo=1001,12,0x52000000\r\n";
+                                "*=1001,12,0x52000000\r\n";
         if (!WriteFile(users, kDefault, sizeof kDefault - 1)) {
             why = "cannot write " + users;
             return false;

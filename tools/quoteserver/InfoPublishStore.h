@@ -6,7 +6,7 @@
 // an item audited or returned.
 //
 // Store: publish\publishers.ini ("user=number,department[,rights word]", "*" any login user;
-// written with "demo=1001,12,0x52000000" when missing), publish\COLUMN.idx (256-byte records in publish order),
+// written with "*=1001,12,0x52000000" when missing), publish\COLUMN.idx (256-byte records in publish order),
 // publish\COLUMN\N.body (the content part) and publish\COLUMN\N.K (attachment K's data).
 #pragma once
 #include <cstddef>

@@ -622,9 +622,14 @@ TEST(QuoteServer, SettingsBlockGrantsThePublishersRightsOnly)
     MarketTempFolder files;
     const std::string settings = files.File("settings.ini");
     MarketTempFolder::WriteBytes(settings, "[用户权限]\r\n限制查看=group=g|class=$class\r\n");
+    MarketTempFolder data;
+    ASSERT_GT(DemoMarket(SmallDemo()).Write(data.Path()), 0);
+    ::CreateDirectoryA(data.File("publish").c_str(), nullptr);
+    MarketTempFolder::WriteBytes(data.File("publish\\publishers.ini"), "demo=1001,12,0x52000000\r\n");
     InProcessServer server([&](QuoteServerConfig& c) {
         c.users.Add("demo", "pw-demo");
         c.settingsFile = settings;
+        c.dataFolder = data.Path();
     });
     ASSERT_TRUE(server.Started());
     for (auto [user, password, expected] :
