@@ -756,6 +756,12 @@ if [ $quoteserver -eq 1 ]; then
   after_window "浮动盈亏计算器*" "the floating profit" keys window "浮动盈亏计算器*" command 1012
   shot_window "浮动盈亏计算器*" screenshot-float-profit.png
   keys window "浮动盈亏计算器*" command 10081
+  # 资讯 → 发表地雷 with the right the server's settings block grants: the publishing dialog with
+  # the editor, its tool bar and the server's columns (build/run/screenshot-info-send.png).
+  after "the publishing dialog" keys frame command 28694
+  keys window "资讯录入*" settext 10405 演示报告
+  shot_window "资讯录入*" screenshot-info-send.png
+  keys window "资讯录入*" command 2
 fi
 # --quoteserver: the news ticker in the status bar scrolls the server's dynnews.ini lines; after
 # the control line `announce 3` it also shows the three current announcements: the bar alone

@@ -109,7 +109,11 @@ bool InfoPublishStore::Open(const std::string& dataFolder, std::string& why)
     ::CreateDirectoryA(folder_.c_str(), nullptr);
     const std::string users = folder_ + "publishers.ini";
     std::vector<uint8_t> text;
-    if (!ReadFile(users, text)) {
+    // The default of earlier runs granted no rights word: unchanged, it becomes today's.
+    static const char kEarlierDefault[] = "# user=number,department of the publishers; * stands for any login user\r\n"
+                                          "*=1001,12\r\n";
+    const bool read = ReadFile(users, text);
+    if (!read || std::string(text.begin(), text.end()) == kEarlierDefault) {
         // Any login (the demo's is an empty name) publishes with maintenance and publishing
         // rights and the second star rank.
         const char kDefault[] = "# user=number,department[,rights word] of the publishers; * stands for any login user\r\n"

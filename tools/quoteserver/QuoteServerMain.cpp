@@ -10,8 +10,9 @@
 // --manual-login is given (the program then asks in its login dialog); --client-test-sites adds
 // the server test's two other sites there, 本机备用 on this server and 本机停用 on a loopback
 // port where nothing listens. --settings sends the file's
-// ini text as the settings block after every accepted login ("$port" becomes the port); the
-// data folder holds a demo one, settings.ini.
+// ini text as the settings block after every accepted login ("$port" becomes the port, "$class"
+// the login's rights word from publish\publishers.ini); the data folder holds a demo one,
+// settings.ini.
 #include "tools/quoteserver/QuoteServer.h"
 #include "tools/quoteserver/ReportWebServer.h"
 

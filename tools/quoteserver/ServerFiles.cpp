@@ -152,9 +152,15 @@ std::vector<uint8_t> Bytes(const char* text)
 bool ServerFiles::Open(const std::string& dataFolder, std::string& error)
 {
     folder_ = dataFolder + "files\\";
-    // The settings block's demo text, for --settings; a file of the user's is kept.
-    if (GetFileAttributesA((dataFolder + "settings.ini").c_str()) == INVALID_FILE_ATTRIBUTES)
-        WriteFile(dataFolder + "settings.ini", Bytes(DemoServerSettingsText().c_str()));
+    // The settings block's demo text, for --settings; a file of the user's is kept. The demo
+    // text of earlier runs, which gave every login the fixed class 1, becomes today's.
+    const std::string settings = dataFolder + "settings.ini";
+    std::string earlierDemo = DemoServerSettingsText();
+    earlierDemo.replace(earlierDemo.find("class=$class"), 12, "class=1");
+    std::vector<uint8_t> held;
+    if (GetFileAttributesA(settings.c_str()) == INVALID_FILE_ATTRIBUTES ||
+        (ReadWholeFile(settings.c_str(), held) && std::string(held.begin(), held.end()) == earlierDemo))
+        WriteFile(settings, Bytes(DemoServerSettingsText().c_str()));
     // A folder of an earlier run gets the files it lacks (the system blocks came later).
     const bool existed = GetFileAttributesA(folder_.c_str()) != INVALID_FILE_ATTRIBUTES;
     bool ok = true;

@@ -337,6 +337,22 @@ TEST_F(InfoSendTest, IndexAnswerListsOwnItemsAndVoidsOnlyNewOnes)
     }
     ASSERT_GE(audited, 0);
     ASSERT_GE(fresh, 0);
+    // The list's custom draw: each row's text colour follows its item's state.
+    auto rowColour = [&](int row) {
+        NMLVCUSTOMDRAW draw{};
+        draw.nmcd.hdr.hwndFrom = list.GetSafeHwnd();
+        draw.nmcd.hdr.idFrom = kTitleList;
+        draw.nmcd.hdr.code = NM_CUSTOMDRAW;
+        draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+        draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(row);
+        ::SendMessageA(dialog->GetSafeHwnd(), WM_NOTIFY, kTitleList, reinterpret_cast<LPARAM>(&draw));
+        return draw.clrText;
+    };
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+        const CString text = list.GetItemText(i, 0);
+        const COLORREF expected = text.Find("审过") >= 0 ? 0x64FF00 : text.Find("退回") >= 0 ? 0x0000FF : 0xFF7F3F;
+        EXPECT_EQ(rowColour(i), expected) << text.GetString();
+    }
     g_infoPackets.clear();
     list.SetSelectionMark(audited);
     dialog->OnVoidInfo();
@@ -350,6 +366,7 @@ TEST_F(InfoSendTest, IndexAnswerListsOwnItemsAndVoidsOnlyNewOnes)
     EXPECT_EQ(ValueAt<uint32_t>(g_infoPackets[0].data(), 4), 264u);
     EXPECT_EQ(ValueAt<int32_t>(g_infoPackets[0].data(), 20 + 8 + 203) & 4, 4);
     EXPECT_STREQ(list.GetItemText(fresh, 3), "已作废");
+    EXPECT_EQ(rowColour(fresh), 0x00C8C8u) << "a voided row";
 }
 
 TEST_F(InfoSendTest, PublishRequestBytesAndTheItemLoadedAgain)

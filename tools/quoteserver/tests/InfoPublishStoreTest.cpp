@@ -162,3 +162,30 @@ TEST(InfoPublishStore, RandomRequestsStayInsideTheirBytes)
 }
 
 }  // namespace
+
+// The rights word of a publishers.ini line (any base), 0 for a login without a line or without
+// the field; the unchanged default of earlier runs becomes today's, which grants every login.
+TEST(InfoPublishStore, RightsWordOfThePublishersLine)
+{
+    const struct {
+        const char* file;
+        uint32_t demo;
+        uint32_t other;
+    } cases[] = {
+        {"demo=5,6,0xA0000000\r\nold=1,2\r\n", 0xA0000000u, 0u},
+        {"# user=number,department of the publishers; * stands for any login user\r\n*=1001,12\r\n", 0x52000000u,
+         0x52000000u},
+        {"# mine\r\n*=1001,12\r\n", 0u, 0u},
+        {"*=1,2,1375731712\r\n", 0x52000000u, 0x52000000u},
+    };
+    for (const auto& c : cases) {
+        MarketTempFolder folder;
+        ::CreateDirectoryA(folder.File("publish").c_str(), nullptr);
+        MarketTempFolder::WriteBytes(folder.File("publish\\publishers.ini"), c.file);
+        InfoPublishStore store;
+        std::string why;
+        ASSERT_TRUE(store.Open(folder.Path(), why)) << why;
+        EXPECT_EQ(store.RightsOf("demo"), c.demo) << c.file;
+        EXPECT_EQ(store.RightsOf("old"), c.other) << c.file;
+    }
+}

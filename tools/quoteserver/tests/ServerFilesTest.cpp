@@ -12,6 +12,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "tools/quoteserver/ClientSite.h"
 #include "tools/quoteserver/ServerFiles.h"
+#include "tools/demodata/DemoInformation.h"
 
 namespace {
 
@@ -56,6 +57,24 @@ TEST(ServerFiles, TheClientFolderNamesTheDemoCommentary)
     ASSERT_TRUE(WritePrivateProfileStringA("实时解盘-258", "1", "自有解盘;x", file.c_str()));
     ASSERT_TRUE(PointClientAtServer(program.Path(), 9999, error)) << error;
     EXPECT_EQ(named(), "自有解盘;x");
+}
+
+// The demo settings text names the login's rights word; the unchanged demo text of earlier runs
+// (a fixed class 1) becomes today's, a file of the user's stays as it is.
+TEST(ServerFiles, DemoSettingsNameTheLoginsRightsWord)
+{
+    const std::string today = DemoServerSettingsText();
+    ASSERT_NE(today.find("|class=$class\r\n"), std::string::npos);
+    std::string earlier = today;
+    earlier.replace(earlier.find("class=$class"), 12, "class=1");
+    for (auto [held, expected] : {std::pair<std::string, std::string>{earlier, today}, {earlier + "x", earlier + "x"}}) {
+        MarketTempFolder data;
+        MarketTempFolder::WriteBytes(data.File("settings.ini"), held);
+        ServerFiles files;
+        std::string error;
+        ASSERT_TRUE(files.Open(data.Path(), error)) << error;
+        EXPECT_EQ(MarketTempFolder::ReadBytes(data.File("settings.ini")), expected);
+    }
 }
 
 TEST(ServerFiles, FileAnswersAndCommentaryAreFiledIntoTheClientFolder)
