@@ -64,7 +64,7 @@ bool PointClientAtServer(const std::string& programFolder, uint16_t port, std::s
     if (GetPrivateProfileStringA(kInfoServiceUserSection, kInfoServiceUserNumberKey, "", user, sizeof user,
                                  program.c_str()) == 0) {
         // The demo user's record: number, department and the name the graded dialogs show; the
-        // number and department are those of the demo login's publishers.ini line.
+        // number and department are those of the server's default publishers.ini line.
         const std::pair<const char*, const char*> values[] = {{kInfoServiceUserNumberKey, "1001"},
                                                               {kInfoServiceDepartmentKey, "12"},
                                                               {kInfoServiceUserNameKey, "演示用户"},
