@@ -758,10 +758,15 @@ if [ $quoteserver -eq 1 ]; then
   keys window "浮动盈亏计算器*" command 10081
   # 资讯 → 发表地雷 with the right the server's settings block grants: the publishing dialog with
   # the editor, its tool bar and the server's columns (build/run/screenshot-info-send.png).
+  # A data folder whose own settings.ini or publish\publishers.ini grants no right opens nothing.
   after "the publishing dialog" keys frame command 28694
-  keys window "资讯录入*" settext 10405 演示报告
-  shot_window "资讯录入*" screenshot-info-send.png
-  keys window "资讯录入*" command 2
+  if [ -n "$(window_id "资讯录入*")" ]; then
+    keys window "资讯录入*" settext 10405 演示报告
+    shot_window "资讯录入*" screenshot-info-send.png
+    keys window "资讯录入*" command 2
+  else
+    echo "run.sh: 发表地雷 opened no 资讯录入: the server's settings grant this login no maintenance right" >&2
+  fi
 fi
 # --quoteserver: the news ticker in the status bar scrolls the server's dynnews.ini lines; after
 # the control line `announce 3` it also shows the three current announcements: the bar alone
