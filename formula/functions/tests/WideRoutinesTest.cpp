@@ -1,4 +1,5 @@
-// The routines and operators that take four bars at a time where the processor has AVX2 give,
+// The routines and operators that take four bars at a time where the processor has AVX2 (the
+// element-wise operators, MA's means, the short windows of HHV and LLV) give,
 // bar for bar and bit for bit, what their two-bar forms give: 10,000 seeded random series of
 // random lengths with invalid stretches, each formula calculated with the wide kernels off and on.
 #include <gtest/gtest.h>
@@ -75,7 +76,8 @@ TEST_F(WideRoutines, GiveTheBitsOfTheTwoBarFormsOverRandomSeries) {
     if (!fused::WideKernelsInUse()) GTEST_SKIP() << "the processor has no AVX2";
     const char* const texts[] = {
         "MA(C,2);",  "MA(C,3);", "MA(C,5);", "MA(V,5);", "MA(C,8);", "MA(C,9);", "MA(C,10);",
-        "MA(C,20);", "MA(C,60);", "MA(C,256);",
+        "MA(C,20);", "MA(C,60);", "MA(C,256);", "HHV(H,20);", "LLV(L,9);", "HHV(C,2);", "LLV(C,64);",
+        "HHV(C-O,37);",
         "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);J:3*K-2*D;",
         "C>MA(C,5) AND MA(C,5)>MA(C,10) AND V>MA(V,5) AND CROSS(MA(C,5),MA(C,10)) AND C>REF(C,1);",
         "(C-O)/(H-L)+1/(C-O)-(V*2>=V+1)+(C<>O OR H=L)*(C<=O)-(C<O);",
