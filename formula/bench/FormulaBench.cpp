@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "formula/engine/Expression.h"
 #include "formula/engine/FormulaDataSources.h"
 #include "formula/engine/FormulaNameMaps.h"
+#include "formula/engine/FusedWideKernels.h"
 #include "formula/engine/IndicatorLine.h"
 #include "formula/engine/ZqDataSource.h"
 #include "formula/functions/BuiltinFunctionTable.h"
@@ -442,6 +444,11 @@ int LoopFormula(CZqDataSource& source, const std::vector<std::vector<int32_t>>& 
 
 int main(int argc, char** argv) {
     ClockCost();  // calibrated before anything is timed
+    // ZQ_FORMULA_NARROW=1: the two-bar SSE2 kernels even where the processor has AVX2, for a
+    // side-by-side of both in one build.
+    const char* narrow = std::getenv("ZQ_FORMULA_NARROW");
+    if (narrow != nullptr && std::strcmp(narrow, "1") == 0) fused::UseWideKernels(false);
+    std::printf("kernels: %s\n", fused::WideKernelsInUse() ? "AVX2, four bars at a time" : "SSE2, two bars at a time");
     // "screening": the screening workload alone.
     const bool screeningOnly = argc > 1 && std::strcmp(argv[1], "screening") == 0;
     CExpressionMap functions;

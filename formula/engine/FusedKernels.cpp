@@ -2,6 +2,7 @@
 #include "formula/engine/ElementLanes.h"
 #include "formula/engine/ElementRules.h"
 #include "formula/engine/FusedPlan.h"
+#include "formula/engine/FusedWideKernels.h"
 
 namespace fused {
 
@@ -90,6 +91,13 @@ void DivideNumberBy(const double*, const double* r, double ln, double, int, doub
 
 // The kernels of a binary operator by the operands' shapes, as EvaluateBinaryOperator chooses.
 BlockKernel BinaryKernel(int code, bool leftSeries, bool rightSeries, double ln, double rn) {
+    if (leftSeries && rightSeries) {
+        if (BlockKernel wide = WideBinaryKernel(code, LaneShape::kBoth)) return wide;
+    } else if (leftSeries && IsPlainNumber(rn)) {
+        if (BlockKernel wide = WideBinaryKernel(code, LaneShape::kSeriesLeft)) return wide;
+    } else if (rightSeries && IsPlainNumber(ln)) {
+        if (BlockKernel wide = WideBinaryKernel(code, LaneShape::kSeriesRight)) return wide;
+    }
     BlockKernel kernel = AllInvalid;
     auto choose = [&]<class Op>() {
         if constexpr (lanes::Vector<Op>::kExists) {
@@ -108,26 +116,54 @@ BlockKernel BinaryKernel(int code, bool leftSeries, bool rightSeries, double ln,
 
 // As EvaluateDivision chooses; a series operand's number is the series marker.
 BlockKernel DivisionKernel(bool leftSeries, bool rightSeries, double ln, double rn) {
-    if (leftSeries && rightSeries) return lanes::DivideBoth;
-    if (IsPlainNumber(rn) && rn != 0.0) return lanes::DivideByNumber;
-    if (IsPlainNumber(ln)) return lanes::DivideNumberBy;
+    auto either = [](LaneShape shape, BlockKernel pair) {
+        const BlockKernel wide = WideDivisionKernel(shape);
+        return wide != nullptr ? wide : pair;
+    };
+    if (leftSeries && rightSeries) return either(LaneShape::kBoth, lanes::DivideBoth);
+    if (IsPlainNumber(rn) && rn != 0.0) return either(LaneShape::kSeriesLeft, lanes::DivideByNumber);
+    if (IsPlainNumber(ln)) return either(LaneShape::kSeriesRight, lanes::DivideNumberBy);
     return AllInvalid;
+}
+
+// The operation code of Op (for the ones whose steps are asked about).
+template <class Op> constexpr int CodeOf();
+template <> constexpr int CodeOf<AddOp>() { return kOpAdd; }
+template <> constexpr int CodeOf<SubtractOp>() { return kOpSubtract; }
+template <> constexpr int CodeOf<MultiplyOp>() { return kOpMultiply; }
+
+template <class Op>
+bool IsWide(BlockKernel kernel, LaneShape shape) {
+    return IsWideBinaryKernel(kernel, CodeOf<Op>(), shape);
 }
 
 }  // namespace
 
 template <class Op>
 bool CombinesBoth(const KernelStep& step) {
-    return step.kernel == lanes::Both<Op>;
+    return step.kernel == lanes::Both<Op> || IsWide<Op>(step.kernel, LaneShape::kBoth);
 }
 template bool CombinesBoth<element_rules::AddOp>(const KernelStep&);
 template bool CombinesBoth<element_rules::SubtractOp>(const KernelStep&);
 
 template <class Op>
 bool CombinesWithNumber(const KernelStep& step) {
-    return step.kernel == lanes::SeriesLeft<Op> || step.kernel == lanes::SeriesRight<Op>;
+    return step.kernel == lanes::SeriesLeft<Op> || step.kernel == lanes::SeriesRight<Op> ||
+           IsWide<Op>(step.kernel, LaneShape::kSeriesLeft) || IsWide<Op>(step.kernel, LaneShape::kSeriesRight);
 }
 template bool CombinesWithNumber<element_rules::MultiplyOp>(const KernelStep&);
+
+BlockKernel OperatorKernel(NodeKind kind, int code, bool leftSeries, bool rightSeries, double ln, double rn) {
+    switch (kind) {
+        case NodeKind::kBinary: return BinaryKernel(code, leftSeries, rightSeries, ln, rn);
+        case NodeKind::kDivide: return DivisionKernel(leftSeries, rightSeries, ln, rn);
+        case NodeKind::kUnary: return UnaryOfSeries;
+        case NodeKind::kSquareRoot: return RootOrLogOfSeries<true>;
+        case NodeKind::kLogarithm: return RootOrLogOfSeries<false>;
+        case NodeKind::kOperand: break;
+    }
+    return AllInvalid;
+}
 
 int PlanKernels(const Plan& plan, const NodeResult* results, KernelStep* steps, int* gathers, int* gatherCount) {
     int stepCount = 0;
@@ -142,15 +178,7 @@ int PlanKernels(const Plan& plan, const NodeResult* results, KernelStep* steps, 
         const bool ls = results[p.left].series;
         const bool rs = p.right >= 0 && results[p.right].series;
         const double ln = results[p.left].number, rn = p.right >= 0 ? results[p.right].number : kInvalidValue;
-        BlockKernel kernel = AllInvalid;
-        switch (p.kind) {
-            case NodeKind::kBinary: kernel = BinaryKernel(p.node->operation, ls, rs, ln, rn); break;
-            case NodeKind::kDivide: kernel = DivisionKernel(ls, rs, ln, rn); break;
-            case NodeKind::kUnary: kernel = UnaryOfSeries; break;
-            case NodeKind::kSquareRoot: kernel = RootOrLogOfSeries<true>; break;
-            case NodeKind::kLogarithm: kernel = RootOrLogOfSeries<false>; break;
-            case NodeKind::kOperand: break;
-        }
+        const BlockKernel kernel = OperatorKernel(p.kind, p.node->operation, ls, rs, ln, rn);
         const int code = p.kind == NodeKind::kUnary ? p.node->operation : 0;
         steps[stepCount++] = {kernel, static_cast<int8_t>(ls ? p.left : -1), static_cast<int8_t>(rs ? p.right : -1),
                               static_cast<int8_t>(i), code, ln, rn};

@@ -96,6 +96,10 @@ struct KernelStep {
     double rn;
 };
 
+// The kernel of an operator of the kind and operation code over operands of these shapes (a
+// series, or the number ln or rn), as the whole-series operators choose.
+BlockKernel OperatorKernel(NodeKind kind, int code, bool leftSeries, bool rightSeries, double ln, double rn);
+
 // The plan's operators with a series result as kernels, in the plan's order, chosen by the
 // operands' shapes as the whole-series operators choose (results: what every node gave; the
 // operators' numbers and series flags set). Answers the step count; the plan indices of the

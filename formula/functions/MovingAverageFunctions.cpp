@@ -6,6 +6,7 @@
 #include "formula/functions/RoutineArgumentPair.h"
 #include "formula/functions/RoutineKernel.h"
 #include "formula/functions/RoutinePatterns.h"
+#include "formula/functions/WideWindowSums.h"
 #include "formula/functions/WindowSumBlock.h"
 
 namespace {
@@ -42,6 +43,7 @@ struct ValidSum {
 // WindowMean for bars [from, to) over a window of 2 to WindowSumBlock::kMaxWindow bars: the pairs
 // of sums are divided at once, the same IEEE operations on each bar.
 void WriteWindowMeans(const CalcValue* x, CalcValue* out, int32_t from, int32_t to, int64_t e) {
+    if (WriteWideWindowMeans(x, out, from, to, e, &WindowMean)) return;
     const __m128d divisor = _mm_set1_pd(static_cast<double>(e));
     WriteWindowSums(
         x, out, from, to, e, [divisor](__m128d sum) { return _mm_div_pd(sum, divisor); },

@@ -1,7 +1,8 @@
 #include "formula/functions/ShortWindowExtremes.h"
 #include <algorithm>
-#include <emmintrin.h>
+#include <immintrin.h>
 #include <limits>
+#include "formula/engine/FusedWideKernels.h"
 
 namespace {
 
@@ -78,11 +79,106 @@ bool WriteBlock(const CalcValue* x, int32_t period, CalcValue* out, int32_t s, i
     return !negativeZero;
 }
 
+}  // namespace
+
+// The same four bars at a time, in the lanes of an AVX2 register, for processors that have it:
+// the same comparisons, picks and masks in every lane, so the same bits. Only the functions of
+// this region are built for AVX2.
+#pragma GCC push_options
+#pragma GCC target("avx2,no-fma")
+
+namespace {
+
+template <bool kHighest>
+struct WideExtreme {
+    static __m256d Pick(__m256d a, __m256d b) { return kHighest ? _mm256_max_pd(a, b) : _mm256_min_pd(a, b); }
+    static __m256d IsCandidate(__m256d v) {
+        return kHighest ? _mm256_cmp_pd(v, _mm256_set1_pd(kLowSentinel), _CMP_GT_OS)
+                        : _mm256_cmp_pd(v, _mm256_set1_pd(kInvalidValue), _CMP_LT_OS);
+    }
+};
+
+// The doubles of four elements: each 16-byte element's value, in bar order.
+inline __m256d FourValues(const CalcValue* in) {
+    const __m256d a = _mm256_loadu_pd(&in[0].value), b = _mm256_loadu_pd(&in[2].value);
+    return _mm256_permute4x64_pd(_mm256_unpacklo_pd(a, b), 0xD8);
+}
+
+template <bool kHighest>
+bool WideGather(const CalcValue* in, int n, double* a) {
+    using E = WideExtreme<kHighest>;
+    const __m256d never = _mm256_set1_pd(Extreme<kHighest>::kNever), zero = _mm256_setzero_pd();
+    int negativeZero = 0;
+    int j = 0;
+    for (; j + 4 <= n; j += 4) {
+        const __m256d v = FourValues(in + j);
+        const __m256d keep = E::IsCandidate(v);
+        negativeZero |= _mm256_movemask_pd(_mm256_and_pd(_mm256_cmp_pd(v, zero, _CMP_EQ_OQ), v));
+        _mm256_storeu_pd(a + j, _mm256_or_pd(_mm256_and_pd(keep, v), _mm256_andnot_pd(keep, never)));
+    }
+    if (j < n && Gather<kHighest>(in + j, n - j, a + j)) negativeZero = 1;
+    return negativeZero != 0;
+}
+
+template <bool kHighest>
+void WideFold(const double* from, double* to, int w, int first, int n) {
+    using E = WideExtreme<kHighest>;
+    int j = first;
+    for (; j + 4 <= n; j += 4)
+        _mm256_storeu_pd(to + j, E::Pick(_mm256_loadu_pd(from + j), _mm256_loadu_pd(from + j - w)));
+    if (j < n) Fold<kHighest>(from, to, w, j, n);
+}
+
+template <bool kHighest>
+__attribute__((noinline)) bool WideWriteBlock(const CalcValue* x, int32_t period, CalcValue* out, int32_t s, int m) {
+    using E = WideExtreme<kHighest>;
+    alignas(16) double a[kRoom], b[kRoom];
+    const int n = m + period - 1;
+    const bool negativeZero = WideGather<kHighest>(x + s - period + 1, n, a);
+    double* cur = a;
+    double* next = b;
+    int width = 1;
+    for (; width * 2 <= period; width *= 2) {
+        WideFold<kHighest>(cur, next, width, 2 * width - 1, n);
+        std::swap(cur, next);
+    }
+    const int back = period - width;
+    const __m256d never = _mm256_set1_pd(Extreme<kHighest>::kNever), invalid = _mm256_set1_pd(kInvalidValue);
+    int t = 0;
+    for (; t + 4 <= m; t += 4) {
+        const int j = t + period - 1;
+        const __m256d r = E::Pick(_mm256_loadu_pd(cur + j), _mm256_loadu_pd(cur + j - back));
+        const __m256d none = _mm256_cmp_pd(r, never, _CMP_EQ_OQ);
+        const __m256d v = _mm256_or_pd(_mm256_and_pd(none, invalid), _mm256_andnot_pd(none, r));
+        const __m128d low = _mm256_castpd256_pd128(v), high = _mm256_extractf128_pd(v, 1);
+        _mm_storel_pd(&out[s + t].value, low);
+        _mm_storeh_pd(&out[s + t + 1].value, low);
+        _mm_storel_pd(&out[s + t + 2].value, high);
+        _mm_storeh_pd(&out[s + t + 3].value, high);
+    }
+    for (; t < m; ++t) {
+        const int j = t + period - 1;
+        const double r = kHighest ? std::max(cur[j], cur[j - back]) : std::min(cur[j], cur[j - back]);
+        out[s + t].value = r == Extreme<kHighest>::kNever ? kInvalidValue : r;
+    }
+    return !negativeZero;
+}
+
+}  // namespace
+
+#pragma GCC pop_options
+
+namespace {
+
 template <bool kHighest>
 bool WriteBlocks(const CalcValue* x, int32_t period, CalcValue* out, int32_t from, int32_t to) {
+    const bool wide = fused::WideKernelsInUse();
     bool exact = true;
-    for (int32_t s = from; s < to; s += kBlock)
-        exact = WriteBlock<kHighest>(x, period, out, s, static_cast<int>(std::min<int32_t>(kBlock, to - s))) && exact;
+    for (int32_t s = from; s < to; s += kBlock) {
+        const int m = static_cast<int>(std::min<int32_t>(kBlock, to - s));
+        exact = (wide ? WideWriteBlock<kHighest>(x, period, out, s, m) : WriteBlock<kHighest>(x, period, out, s, m)) &&
+                exact;
+    }
     return exact;
 }
 

@@ -39,6 +39,13 @@ public:
         for (int64_t k = 0; k < e_; ++k) sum = _mm_add_pd(sum, _mm_loadu_pd(w + k));
         return sum;
     }
+    // Whether every laid-out element is valid.
+    bool AllValid() const { return allValid_; }
+    // Whether the window ending at bar i holds a valid element.
+    bool AnyValid(int32_t i) const {
+        const int32_t q = static_cast<int32_t>(i - base_);
+        return counted_[q + 1] != counted_[q + 1 - e_];
+    }
     // Bars i and i + 1: each the invalid value when its window holds no valid element.
     void Store(int32_t i, __m128d value, CalcValue* out) const {
         if (!allValid_) {

@@ -1,0 +1,27 @@
+// The block kernels of the element-wise operators four bars at a time, in the lanes of an AVX2
+// register, for processors that have it (chosen at run time; SSE2's two-bar kernels otherwise).
+// Each lane makes the IEEE operation of the two-bar kernel, and no multiply-add is fused, so
+// both give the same bits.
+#pragma once
+#include "formula/engine/FusedPlan.h"
+
+namespace fused {
+
+// Where the series operands of a binary operator stand.
+enum class LaneShape { kBoth, kSeriesLeft, kSeriesRight };
+
+// Whether the wide kernels are taken: the processor and the system have AVX2, and no one has
+// turned them off (a test comparing them with the two-bar ones).
+bool WideKernelsInUse();
+// Turns them on (when the processor has them) or off; answers whether they were in use.
+bool UseWideKernels(bool on);
+
+// The wide kernel of the binary operator code (an ElementRules operation other than power) or
+// of the division, for the shape; null when there is none or they are not in use.
+BlockKernel WideBinaryKernel(int code, LaneShape shape);
+BlockKernel WideDivisionKernel(LaneShape shape);
+// Whether kernel is the wide kernel of the code and shape, whether they are in use now or not
+// (a step planned before they were turned off keeps its kernel).
+bool IsWideBinaryKernel(BlockKernel kernel, int code, LaneShape shape);
+
+}  // namespace fused
