@@ -22,6 +22,7 @@
 #include "shared/market/WriteReadStandardConfig.h"
 #include "shared/market/tests/MarketTempFolder.h"
 #include "tickdesk/frame/CommNotifyWindowList.h"
+#include "tickdesk/info/HtmlErrorBox.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/info/HtmlEditor.h"
 #include "tickdesk/info/InfoSend.h"
@@ -124,8 +125,12 @@ std::string IndexData(const std::vector<InfoIndexRecord>& records)
 
 class InfoSendTest : public ::testing::Test {
 protected:
+    static inline std::vector<std::string> removedTags;
     void SetUp() override
     {
+        // The editor's removed-tags box over a loaded item, read back instead of shown.
+        removedTags.clear();
+        SetHtmlMessageBoxHook([](HWND, LPCSTR text, LPCSTR, UINT) { removedTags.emplace_back(text); });
         SetModuleFolder(folder.Path().c_str());
         ::CreateDirectoryA(GetFolderPath(kFolderSetting), nullptr);
         app = new CWinApp("infosend");
@@ -161,6 +166,7 @@ protected:
     }
     void TearDown() override
     {
+        SetHtmlMessageBoxHook(nullptr);
         for (CInfoSend* dialog : dialogs)
             if (IsLive(dialog))
                 dialog->DestroyWindow();
@@ -418,6 +424,8 @@ TEST_F(InfoSendTest, PublishRequestBytesAndTheItemLoadedAgain)
     EXPECT_LT(html.Find("alert"), 0) << html.GetString();
     EXPECT_LT(html.Find("javascript"), 0) << html.GetString();
     EXPECT_LT(html.Find("onclick"), 0) << html.GetString();
+    ASSERT_EQ(removedTags.size(), 1u);  // the user is told once what went
+    EXPECT_NE(removedTags[0].find(" <SCRIPT>"), std::string::npos) << removedTags[0];
     EXPECT_LT(html.Find("KOVAR"), 0) << "the signature is no HTML";
     EXPECT_STREQ(Text(dialog, kAuthorName), "李四");
     ASSERT_EQ(dialog->GetAttachments().size(), 1u);
