@@ -8,11 +8,13 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 #include "chartlib/settings/InfoGradeRights.h"
 #include "platform/classlib/MDIFrameWnd.h"
+#include "platform/html/HtmlDomDocument.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/InfoListAnswer.h"
@@ -278,6 +280,58 @@ TEST_F(InfoSendTest, OpensOnlyWithTheMaintenanceRightWithEditorBarAndLists)
     dialog->SendMessage(WM_COMMAND, kClose, 0);
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_TRUE(::IsWindow(main->GetSafeHwnd()));
+}
+
+// The editor's keys reach it through the program's own loop while the publishing dialog is up.
+TEST_F(InfoSendTest, TheEditorsKeysComeThroughTheProgramsLoop)
+{
+    CInfoSend* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    CHtmlEditor* editor = dialog->GetEditor();
+    ASSERT_NE(editor, nullptr);
+    auto pumpUntil = [&](const std::function<bool()>& done) {
+        const DWORD until = ::GetTickCount() + 15000;
+        while (!done()) {
+            if (static_cast<LONG>(until - ::GetTickCount()) <= 0)
+                return false;
+            MSG msg;
+            if (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
+                app->PumpMessage();
+            else
+                ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        }
+        return true;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return editor->IsReady() != FALSE; }));
+    CHtmlDocumentRef& doc = editor->GetDocument();
+    ASSERT_TRUE(doc.GetBody(TRUE).SetInnerHTML("<P>ab</P>"));
+    CHtmlDomDocument* dom = editor->GetHtmlDocument();
+    std::vector<CHtmlDomNode*> paragraphs;
+    dom->CollectElements(L"P", paragraphs);
+    ASSERT_FALSE(paragraphs.empty());
+    dom->SetCaret(paragraphs[0]->Child(0), 1);
+    auto tables = [&] {
+        std::vector<CHtmlDomNode*> cells;
+        dom->CollectElements(L"TD", cells);
+        return cells.size();
+    };
+    BYTE keys[256];
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    const HWND server = editor->GetServerWnd().GetSafeHwnd();
+    ::PostMessageA(server, WM_KEYDOWN, 'T', 1);
+    const bool inserted = pumpUntil([&] { return tables() == 4; });
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
+    EXPECT_TRUE(inserted);
+    // A space typed: one non-breaking space, no plain one after it.
+    dom->CollectElements(L"P", paragraphs);
+    ::PostMessageA(server, WM_KEYDOWN, VK_SPACE, 1);
+    ::PostMessageA(server, WM_CHAR, 'z', 1);
+    EXPECT_TRUE(pumpUntil([&] { return doc.GetDocumentHTML().Find("z") >= 0; }));
+    EXPECT_GE(doc.GetDocumentHTML().Find("&nbsp;z"), 0) << doc.GetDocumentHTML().GetString();
+    dom->Release();
 }
 
 TEST_F(InfoSendTest, AttachmentLimitsNamesAndSpace)
