@@ -189,6 +189,16 @@ TEST_F(HtmlFormatFilterTest, WrapSelectionAndSelectedParagraphs)
     EXPECT_STREQ(Body(), "<P>bare</P>");
 }
 
+TEST_F(HtmlFormatFilterTest, PictureAddressesBecomeAbsoluteOutsideTheBlankPage)
+{
+    LoadBody("<IMG src=\"pic/a.gif\"><IMG src=\"http://other/b.gif\">");
+    m_ref.MakeImageSourcesAbsolute();  // about:blank: nothing to resolve against
+    EXPECT_STREQ(Body(), "<IMG src=\"pic/a.gif\"><IMG src=\"http://other/b.gif\">");
+    m_doc->SetURL(L"http://host/dir/page.htm");
+    m_ref.MakeImageSourcesAbsolute();
+    EXPECT_STREQ(Body(), "<IMG src=\"http://host/dir/pic/a.gif\"><IMG src=\"http://other/b.gif\">");
+}
+
 TEST_F(HtmlFormatFilterTest, FilterTable)
 {
     const struct {

@@ -67,7 +67,8 @@ protected:
             ::SetFocus(editor->GetServerWnd().GetSafeHwnd());
             return 0;
         }
-        if (message == kHtmlEditorNotify && wParam == kHtmlEditorUpdateUI && editor != nullptr && source != NULL)
+        if (message == kHtmlEditorNotify && (wParam == kHtmlEditorUpdateUI || wParam == kHtmlEditorReady) &&
+            editor != nullptr && source != NULL)
             ShowSource();
         return CWnd::WindowProc(message, wParam, lParam);
     }
@@ -152,7 +153,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     // A fragment with a script, a frame and a heading pasted at the end: the filter takes the
     // script and the frame out, tells the user in the "Unsupported Tags" box and turns the
     // heading into a bold paragraph.
-    editing->End(false);
+    if (CHtmlDomDocument* page = editor->GetHtmlDocument()) {
+        CHtmlDomNode* body = page->Body();
+        if (body != nullptr && body->ChildCount() > 0)
+            page->SetCaret(body->Child(body->ChildCount() - 1), 0);  // the empty paragraph after the table
+        page->Release();
+    }
     CopyHtmlToClipboard("<SCRIPT>alert(1)</SCRIPT><IFRAME src=\"page.htm\"></IFRAME>"
                         "<H2>&#x76D8;&#x540E;&#x63D0;&#x793A;</H2>",
                         "");
