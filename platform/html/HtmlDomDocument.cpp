@@ -129,3 +129,14 @@ DWORD CHtmlDomDocument::QueryCommandStatus(DWORD commandId) const
 {
     return m_commands != nullptr ? m_commands->QueryStatus(commandId) : 0;
 }
+
+BOOL CHtmlDomDocument::ExecCommand(DWORD commandId, const std::wstring& argument, bool prompt)
+{
+    return m_commands != nullptr && m_commands->Exec(commandId, argument, prompt);
+}
+
+bool CHtmlDomDocument::QueryCommandValue(DWORD commandId, std::wstring& value) const
+{
+    value.clear();
+    return m_commands != nullptr && m_commands->QueryValue(commandId, value);
+}

@@ -21,6 +21,10 @@ struct HtmlDomPoint {
 class IHtmlDomCommandTarget {
 public:
     virtual DWORD QueryStatus(DWORD commandId) = 0;
+    // Carries the command out; prompt lets it ask the user (a save dialog). FALSE when refused.
+    virtual BOOL Exec(DWORD, const std::wstring&, bool) { return FALSE; }
+    // The command's value at the selection; false when it has none.
+    virtual bool QueryValue(DWORD, std::wstring&) { return false; }
 
 protected:
     ~IHtmlDomCommandTarget() = default;
@@ -65,6 +69,8 @@ public:
     void SetLoadHook(void (*hook)(void*), void* context) { m_loadHook = hook; m_loadContext = context; }
 
     DWORD QueryCommandStatus(DWORD commandId) const;
+    BOOL ExecCommand(DWORD commandId, const std::wstring& argument, bool prompt);
+    bool QueryCommandValue(DWORD commandId, std::wstring& value) const;
     void SetCommandTarget(IHtmlDomCommandTarget* target) { m_commands = target; }
 
 private:

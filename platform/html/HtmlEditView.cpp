@@ -6,11 +6,13 @@ CHtmlEditView::CHtmlEditView() : m_pDocument(CHtmlDomDocument::Create())
 {
     m_editing = std::make_unique<CHtmlDomEditing>(m_pDocument);
     m_pDocument->SetLoadHook(&CHtmlEditView::OnDocumentLoaded, this);
+    m_pDocument->SetCommandTarget(&m_target);
 }
 
 CHtmlEditView::~CHtmlEditView()
 {
     m_pDocument->SetLoadHook(nullptr, nullptr);
+    m_pDocument->SetCommandTarget(nullptr);
     m_editing.reset();
     m_pDocument->Release();
 }
@@ -51,6 +53,11 @@ BOOL CHtmlEditView::ExecCommand(DWORD commandId, const std::wstring& argument)
         control->Invalidate(FALSE);
     OnUpdateUI();
     return done;
+}
+
+BOOL CHtmlEditView::OnExecCommand(DWORD commandId, const std::wstring& argument, bool)
+{
+    return ExecCommand(commandId, argument);
 }
 
 DWORD CHtmlEditView::QueryStatus(DWORD commandId) const

@@ -26,6 +26,9 @@ public:
 
     // The host's user-interface update: the selection or a state changed.
     virtual void OnUpdateUI() {}
+    // A command that came through the document's command target; a host adds its own
+    // (clipboard, dialogs) and passes the rest to ExecCommand.
+    virtual BOOL OnExecCommand(DWORD commandId, const std::wstring& argument, bool prompt);
 
 protected:
     CHtmlCtrl* CreateControl() override;
@@ -33,6 +36,25 @@ protected:
 
 private:
     static void OnDocumentLoaded(void* self);
+    // The document's command target: the view, so that commands reach its host.
+    class CommandTarget : public IHtmlDomCommandTarget {
+    public:
+        explicit CommandTarget(CHtmlEditView& view) : m_view(view) {}
+        DWORD QueryStatus(DWORD commandId) override { return m_view.QueryStatus(commandId); }
+        BOOL Exec(DWORD commandId, const std::wstring& argument, bool prompt) override
+        {
+            return m_view.OnExecCommand(commandId, argument, prompt);
+        }
+        bool QueryValue(DWORD commandId, std::wstring& value) override
+        {
+            value = m_view.QueryValue(commandId);
+            return !value.empty();
+        }
+
+    private:
+        CHtmlEditView& m_view;
+    };
     CHtmlDomDocument* m_pDocument;  // counted
     std::unique_ptr<CHtmlDomEditing> m_editing;
+    CommandTarget m_target{*this};
 };

@@ -11,6 +11,10 @@ public:
     virtual void StartReadyTimer() = 0;
     // The window that owns the document commands' message boxes (may be null).
     virtual CWnd* GetMessageParent() const = 0;
+    // The tag filter ran over the document (the editor tells its owner).
+    virtual void OnTagsFiltered() {}
+    // A command may have left empty FONT elements: the editor clears them at the next key release.
+    virtual void SetFontCleanupPending() {}
 
 protected:
     ~IHtmlDocumentOwner() = default;

@@ -127,6 +127,7 @@ BOOL CHtmlDocumentRef::LoadHTML(LPCSTR lpszHtml)
     CHtmlLoadStream stream;
     stream.SetText(escaped);
     const HRESULT hr = m_pPersist->Load(&stream);
+    m_nBodyFontPx = -1;  // a new document: its BODY size is worked out again
     if (m_pEditor != nullptr) {
         m_pEditor->SetLoadPending();
         m_pEditor->StartReadyTimer();

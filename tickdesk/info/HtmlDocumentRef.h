@@ -2,11 +2,16 @@
 // command state, elements by tag, whole-text loading through CHtmlLoadStream and the document
 // text. The owner editor is not counted; the four document parts are.
 #pragma once
+#include <oaidl.h>
+#include <vector>
 #include "platform/html/HtmlDomDocument.h"
 #include "tickdesk/info/HtmlDocumentOwner.h"
 #include "tickdesk/info/HtmlElementRef.h"
 #include "tickdesk/info/HtmlStyleRef.h"
 #include "tickdesk/info/HtmlTableRef.h"
+
+// The editor's own command: the selection's font size in pixels (a 4-byte integer).
+constexpr DWORD FontPixelSizeCommand = 5005;
 
 class CHtmlDocumentRef : public CHtmlNodeRef {
 public:
@@ -47,12 +52,42 @@ public:
     // Rules, colours, spacing and collapsed borders for the TABLE holding the element.
     BOOL ApplyStandardTableFormat(const CHtmlElementRef& element);
 
+    // Font sizes in pixels: at the selection, of BODY (16 when no rule says), set on the selection.
+    int GetFontPixelSize();
+    int GetBodyFontPixelSize();
+    BOOL SetFontPixelSize(UINT nPixels);
+    // Every FONT with a size number below (and at) the element gets the CSS size instead.
+    void ApplyFontPixelSize(const CHtmlElementRef& element, LPCSTR lpszSize);
+    BOOL ApplyStandardParagraphFormat(const CHtmlElementRef& element);
+    // "<H2>" and the heading: a bold FONT paragraph in its place.
+    BOOL ConvertHeading(LPCSTR lpszTag, const CHtmlElementRef& element);
+    BOOL WrapSelection(LPCSTR lpszOpen, LPCSTR lpszClose);
+    // The paragraph of the element; without one its content is wrapped in one (see the .cpp).
+    CHtmlElementRef EnsureParagraph(const CHtmlElementRef& element);
+    int GetSelectedParagraphs(std::vector<CHtmlElementRef>& elements, int& nCount);
+    void MakeImageSourcesAbsolute();
+
+    // The allow-list over the whole document; the owner hears that it ran and the user sees
+    // the tags taken out.
+    void FilterUnsupportedTags();
+    // One element and everything below it; the reported tags are added to list.
+    void FilterElement(const CHtmlElementRef& element, CString& list);
+
+    // A command of the engine's group, or FontPixelSizeCommand; the argument is cleared.
+    BOOL ExecCommand(DWORD nCommandId, VARIANT& argument, BOOL bPrompt);
+    BOOL QueryCommandValue(DWORD nCommandId, VARIANT* pValue);
+    // The selection as "HTML Format" and CF_TEXT; FALSE when nothing is selected.
+    BOOL CopySelection();
+
     IHtmlDocumentOwner* GetOwner() const { return m_pEditor; }
     int GetBodyFontPx() const { return m_nBodyFontPx; }
     void SetBodyFontPx(int px) { m_nBodyFontPx = px; }
 
 private:
     CHtmlElementRef FirstElement(LPCSTR lpszTag) const;
+    // Steps before the children: FALSE when the element is done with (removed or left).
+    BOOL FilterBefore(CHtmlDomNode* element, const CString& word, CString& list);
+    void FilterAfter(CHtmlDomNode* element, const CString& word, CString& list);
     void CopyParts(const CHtmlDocumentRef& other);
     void ReleaseParts();
 

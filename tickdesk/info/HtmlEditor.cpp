@@ -1,12 +1,13 @@
 #include "tickdesk/info/HtmlEditor.h"
-#include "tickdesk/info/HtmlTagFilter.h"
 #include <richedit.h>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include "platform/classlib/FileDialog.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/html/HtmlDomRange.h"
 #include "tickdesk/info/HtmlAddressDlg.h"
+#include "tickdesk/info/HtmlErrorBox.h"
 #include "tickdesk/info/HtmlTextHelpers.h"
 
 IMPLEMENT_DYNCREATE(CHtmlEditor, CHtmlEditView)
@@ -17,6 +18,46 @@ namespace {
 
 const char kNewDocument[] =
     "<HTML><HEAD><META http-equiv=MSThemeCompatible content=%s></HEAD><BODY><P></P></BODY></HTML>";
+
+const char kSaveProposal[] = "C:\\DhtmlEdit.htm";
+
+CHtmlEditor::SaveDialogHook g_saveDialogHook = nullptr;
+HKEY g_browserRoot = NULL;  // NULL: the current user's own
+
+// The value is written only when the stored one differs: other programs of the user read them.
+void WriteDwordWhenDifferent(HKEY root, LPCSTR subKey, LPCSTR name, DWORD value)
+{
+    HKEY key = NULL;
+    if (::RegOpenKeyExA(root, subKey, 0, KEY_QUERY_VALUE, &key) == ERROR_SUCCESS) {
+        DWORD type = 0;
+        DWORD stored = 0;
+        DWORD size = sizeof stored;
+        const bool same = ::RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&stored), &size) ==
+                              ERROR_SUCCESS &&
+                          type == REG_DWORD && size == sizeof stored && stored == value;
+        ::RegCloseKey(key);
+        if (same)
+            return;
+    }
+    RegWriteDword(root, subKey, name, value);
+}
+
+void WriteStringWhenDifferent(HKEY root, LPCSTR subKey, LPCSTR name, LPCSTR value)
+{
+    HKEY key = NULL;
+    if (::RegOpenKeyExA(root, subKey, 0, KEY_QUERY_VALUE, &key) == ERROR_SUCCESS) {
+        DWORD type = 0;
+        char stored[64] = {};
+        DWORD size = sizeof stored - 1;
+        const bool same = ::RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(stored), &size) ==
+                              ERROR_SUCCESS &&
+                          type == REG_SZ && std::strcmp(stored, value) == 0;
+        ::RegCloseKey(key);
+        if (same)
+            return;
+    }
+    RegWriteString(root, subKey, name, value);
+}
 
 BOOL IsWindowsNt()
 {
@@ -107,8 +148,13 @@ void CHtmlEditor::OnNavigateComplete2(LPCSTR)
             doc->Release();
         }
         NewDocument();
-        ExecCommand(2410);
-        ExecCommand(2400);
+        for (DWORD command : {kHtmlCmdKeepSelection, kHtmlCmdAutoUrlDetect}) {
+            VARIANT on;
+            ::VariantInit(&on);
+            on.vt = VT_BOOL;
+            on.boolVal = VARIANT_TRUE;
+            ExecCommand(command, &on, FALSE);
+        }
         if (CHtmlEditCtrl* server = GetServerWindow())
             m_wndServer.Attach(server->GetSafeHwnd(), this);
     }
@@ -139,14 +185,7 @@ void CHtmlEditor::OnReadyTimer()
     NotifyOwner(kHtmlEditorReady, false);
 }
 
-void CHtmlEditor::FilterUnsupportedTags()
-{
-    if (CHtmlDomDocument* dom = GetHtmlDocument()) {
-        m_strRemovedTags = FilterUnsupportedNodes(dom).c_str();
-        dom->Release();
-    }
-    NotifyOwner(kHtmlEditorFiltered, true);
-}
+void CHtmlEditor::FilterUnsupportedTags() { m_doc.FilterUnsupportedTags(); }
 
 void CHtmlEditor::OnUpdateUI() { NotifyOwner(kHtmlEditorUpdateUI, false); }
 
@@ -157,9 +196,52 @@ void CHtmlEditor::NewDocument()
     m_doc.LoadHTML(text);
 }
 
-BOOL CHtmlEditor::ExecCommand(DWORD nCommandId) { return ExecCommand(nCommandId, nullptr); }
+BOOL CHtmlEditor::ExecCommand(DWORD nCommandId) { return ExecCommand(nCommandId, static_cast<LPCSTR>(nullptr)); }
 
 BOOL CHtmlEditor::ExecCommand(DWORD nCommandId, LPCSTR lpszArgument)
+{
+    VARIANT argument;
+    ::VariantInit(&argument);
+    if (lpszArgument != nullptr && *lpszArgument != '\0') {
+        const std::wstring wide = HtmlTextToWide(lpszArgument);
+        argument.bstrVal = ::SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+        argument.vt = argument.bstrVal != nullptr ? VT_BSTR : VT_EMPTY;
+        if (argument.bstrVal == nullptr)
+            return FALSE;
+    }
+    return ExecCommand(nCommandId, &argument, TRUE);
+}
+
+BOOL CHtmlEditor::ExecCommand(DWORD nCommandId, VARIANT* pArgument, BOOL bPrompt)
+{
+    VARIANT copy;
+    ::VariantInit(&copy);
+    if (pArgument != nullptr) {
+        const HRESULT hr = ::VariantCopy(&copy, pArgument);
+        if (FAILED(hr)) {
+            copy.vt = VT_ERROR;
+            copy.scode = hr;
+        }
+        ::VariantClear(pArgument);
+    }
+    return m_doc.ExecCommand(nCommandId, copy, bPrompt);
+}
+
+BOOL CHtmlEditor::QueryCommandText(DWORD nCommandId, CString& out)
+{
+    VARIANT value;
+    ::VariantInit(&value);
+    if (!m_doc.QueryCommandValue(nCommandId, &value)) {
+        ::VariantClear(&value);
+        out.Empty();
+        return FALSE;
+    }
+    out = VariantToText(value);
+    ::VariantClear(&value);
+    return TRUE;
+}
+
+BOOL CHtmlEditor::OnExecCommand(DWORD nCommandId, const std::wstring& argument, bool prompt)
 {
     if (nCommandId == kHtmlCmdCut) {
         CHtmlDomDocument* doc = GetHtmlDocument();
@@ -176,23 +258,106 @@ BOOL CHtmlEditor::ExecCommand(DWORD nCommandId, LPCSTR lpszArgument)
         OnUpdateUI();
         return done;
     }
-    if (nCommandId == kHtmlCmdSaveAsFile || nCommandId == kHtmlCmdOpenFile) {
-        const BOOL open = nCommandId == kHtmlCmdOpenFile;
-        CFileDialog dialog(open, "htm", open ? nullptr : lpszArgument,
-                           open ? OFN_FILEMUSTEXIST | OFN_HIDEREADONLY : OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY,
+    if (nCommandId == kHtmlCmdSaveAsFile)
+        return SaveThroughDialog(argument, prompt);
+    if (nCommandId == kHtmlCmdOpenFile) {
+        if (!prompt)
+            return OpenDocument(HtmlWideToEscaped(argument));
+        CFileDialog dialog(TRUE, "htm", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
                            "HTML (*.htm;*.html)|*.htm;*.html|All files (*.*)|*.*||", this);
         if (dialog.DoModal() != IDOK)
             return FALSE;
-        return open ? OpenDocument(dialog.GetPathName()) : SaveDocumentAs(dialog.GetPathName());
+        return OpenDocument(dialog.GetPathName());
     }
-    if ((nCommandId == kHtmlCmdHyperlink || nCommandId == kHtmlCmdImage) &&
-        (lpszArgument == nullptr || *lpszArgument == '\0')) {
+    if ((nCommandId == kHtmlCmdHyperlink || nCommandId == kHtmlCmdImage) && argument.empty()) {
+        if (!prompt)
+            return FALSE;
         CHtmlAddressDlg dialog(nCommandId == kHtmlCmdHyperlink ? "超链接" : "图片", this);
         if (dialog.DoModal() != IDOK || dialog.m_strAddress.IsEmpty())
             return FALSE;
         return CHtmlEditView::ExecCommand(nCommandId, HtmlTextToWide(dialog.m_strAddress));
     }
-    return CHtmlEditView::ExecCommand(nCommandId, HtmlTextToWide(lpszArgument));
+    return CHtmlEditView::ExecCommand(nCommandId, argument);
+}
+
+void CHtmlEditor::SetSaveDialogHook(SaveDialogHook hook) { g_saveDialogHook = hook; }
+
+void CHtmlEditor::SetBrowserSettingsRoot(HKEY root) { g_browserRoot = root; }
+
+BOOL CHtmlEditor::SaveThroughDialog(const std::wstring& proposed, bool prompt)
+{
+    const CString name = EscapedTextToText(HtmlWideToEscaped(proposed));
+    if (!prompt) {
+        // Nobody was asked: an existing file is never replaced unasked.
+        if (name.IsEmpty() || ::GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES)
+            return FALSE;
+        return SaveDocumentAs(name);
+    }
+    CString chosen;
+    if (g_saveDialogHook != nullptr) {
+        if (!g_saveDialogHook(m_pParent, name, chosen))
+            return TRUE;  // cancelled: nothing to report
+    } else {
+        // The dialog asks before an existing file is replaced.
+        CFileDialog dialog(FALSE, "htm", name, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY,
+                           "HTML (*.htm;*.html)|*.htm;*.html|All files (*.*)|*.*||", m_pParent);
+        if (dialog.DoModal() != IDOK)
+            return TRUE;
+        chosen = dialog.GetPathName();
+    }
+    return SaveDocumentAs(chosen);
+}
+
+void CHtmlEditor::Save()
+{
+    VARIANT name;
+    ::VariantInit(&name);
+    const std::wstring wide = HtmlTextToWide(kSaveProposal);
+    name.bstrVal = ::SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+    name.vt = name.bstrVal != nullptr ? VT_BSTR : VT_EMPTY;
+    if (!ExecCommand(kHtmlCmdSaveAsFile, &name, TRUE))
+        ShowHtmlError(m_pParent, "Error saving the file");
+}
+
+BOOL CHtmlEditor::Copy()
+{
+    if (GetSafeHwnd() != NULL && SendMessage(WM_COPY, static_cast<WPARAM>(GetDlgCtrlID()), 0) == 1)
+        return TRUE;
+    return m_doc.CopySelection();
+}
+
+void CHtmlEditor::ApplyBrowserSettings()
+{
+    const HKEY root = g_browserRoot != NULL ? g_browserRoot : HKEY_CURRENT_USER;
+    WriteDwordWhenDifferent(root, "Software\\Microsoft\\Internet Explorer\\Styles", "Use My Stylesheet", 0);
+    WriteDwordWhenDifferent(root, "Software\\Microsoft\\Internet Explorer\\Settings", "Always Use My Colors", 0);
+    WriteDwordWhenDifferent(root, "Software\\Microsoft\\Internet Explorer\\Settings", "Always Use My Font Face", 0);
+    WriteDwordWhenDifferent(root, "Software\\Microsoft\\Internet Explorer\\Settings", "Always Use My Font Size", 0);
+    WriteStringWhenDifferent(root, "Software\\Microsoft\\Internet Explorer\\Main", "Display Inline Images", "yes");
+}
+
+void CHtmlEditor::RemoveEmptyFonts()
+{
+    if (!m_bFontCleanupPending)
+        return;
+    m_bFontCleanupPending = FALSE;
+    CHtmlDomCollection* fonts = nullptr;
+    const int count = m_doc.GetElementsByTagName("FONT", &fonts);
+    for (int i = count - 1; i >= 0; --i) {
+        CHtmlElementRef font = GetCollectionElement(fonts, i);
+        if (font.IsValid() && font.IsBlank())
+            font.Remove();
+    }
+    if (fonts != nullptr)
+        fonts->Release();
+}
+
+BOOL CHtmlEditor::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg != nullptr && pMsg->hwnd != NULL && pMsg->hwnd == m_wndServer.GetSafeHwnd() &&
+        m_wndServer.PreTranslateMessage(pMsg))
+        return TRUE;
+    return CHtmlEditView::PreTranslateMessage(pMsg);
 }
 
 BOOL CHtmlEditor::SaveDocumentAs(LPCSTR lpszPath)
@@ -268,6 +433,7 @@ void CHtmlEditor::MoveEditor(int x, int y, int cx, int cy, UINT nFlags)
 
 void CHtmlEditor::SetViewMode(BOOL bSourceView, BOOL bDesignMode)
 {
+    m_doc.MakeImageSourcesAbsolute();
     if (!bSourceView != !m_bSourceMode) {
         m_bSourceMode = bSourceView;
         if (m_bSourceMode) {

@@ -44,24 +44,42 @@ public:
     void StartReadyTimer() override;
     CWnd* GetMessageParent() const override { return m_pParent; }
 
-    // The document's command target (the command ids of the engine's group).
-    // 16 (cut) puts the selection on the clipboard as "HTML Format" and CF_TEXT first.
+    void OnTagsFiltered() override { NotifyOwner(kHtmlEditorFiltered, true); }
+    void SetFontCleanupPending() override { m_bFontCleanupPending = TRUE; }
+
+    // A command of the engine's group or FontPixelSizeCommand, through the document. The
+    // argument is copied and the caller's cleared (nullptr: none); prompt lets the command ask
+    // the user (the save dialog). 16 (cut) puts the selection on the clipboard first.
+    BOOL ExecCommand(DWORD nCommandId, VARIANT* pArgument, BOOL bPrompt);
+    // The same with a text argument (or none), prompting allowed.
     BOOL ExecCommand(DWORD nCommandId);
     BOOL ExecCommand(DWORD nCommandId, LPCSTR lpszArgument);
+    // The command's value as text (5005 the pixel size, 18 the font face); "" and FALSE when none.
+    BOOL QueryCommandText(DWORD nCommandId, CString& out);
     void NewDocument();
+    // The save dialog with "C:\\DhtmlEdit.htm" proposed; "Error saving the file" when it fails.
+    void Save();
+    // The selection to the clipboard: a window that answers WM_COPY with 1 takes it, else the
+    // document copies it. FALSE when nothing was copied.
+    BOOL Copy();
     // The whole document written to the file: beside it first, then in its place, so a failed
     // write leaves the old file whole. FALSE when it could not be written.
     BOOL SaveDocumentAs(LPCSTR lpszPath);
     // The file's page loaded as the document (at most kHtmlMaxChars bytes are read).
     BOOL OpenDocument(LPCSTR lpszPath);
-    // The browser settings come with the settings commands; nothing to write until then.
-    void ApplyBrowserSettings() {}
-    // The empty-FONT clean-up comes with the formatting commands.
-    void RemoveEmptyFonts() {}
-    // The allow-list over the document (HtmlTagFilter), then the owner is told that it ran.
+    // The current user's browser settings the editor expects; a value already so is not written.
+    void ApplyBrowserSettings();
+    // After a font-size command: blank FONT elements go (at the key release that follows).
+    void RemoveEmptyFonts();
+    // The allow-list over the document; the owner hears 5003 and the user sees what went.
     void FilterUnsupportedTags();
-    // The tags the last filter run took out (" <SCRIPT> <X>"), empty when none.
-    const CString& GetRemovedTags() const { return m_strRemovedTags; }
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // Test hooks: the save dialog (TRUE and the chosen path for OK) and the registry root of
+    // the browser settings (nullptr / NULL put the real ones back).
+    using SaveDialogHook = BOOL (*)(CWnd* pParent, LPCSTR lpszProposed, CString& chosen);
+    static void SetSaveDialogHook(SaveDialogHook hook);
+    static void SetBrowserSettingsRoot(HKEY root);
 
     void NotifyOwner(WPARAM code, bool send);
     BOOL IsSourceMode() const { return m_bSourceMode; }
@@ -73,12 +91,14 @@ public:
 
     void OnNavigateComplete2(LPCSTR lpszUrl) override;
     void OnUpdateUI() override;
+    BOOL OnExecCommand(DWORD nCommandId, const std::wstring& argument, bool prompt) override;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void OnReadyTimer();
+    BOOL SaveThroughDialog(const std::wstring& proposed, bool prompt);
     static int s_nInstances;
 
     BOOL m_bSourceMode = FALSE;
@@ -99,5 +119,4 @@ private:
     BOOL m_bDesignModeOn = TRUE;
     int m_nInstance = 0;
     CFont m_font;
-    CString m_strRemovedTags;
 };

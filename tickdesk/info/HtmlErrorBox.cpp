@@ -4,6 +4,18 @@
 
 namespace {
 HtmlErrorBoxHook g_hook = nullptr;
+HtmlMessageBoxHook g_messageHook = nullptr;
+}  // namespace
+
+void SetHtmlMessageBoxHook(HtmlMessageBoxHook hook) { g_messageHook = hook; }
+
+void ShowHtmlMessage(HWND owner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType)
+{
+    if (g_messageHook != nullptr) {
+        g_messageHook(owner, lpszText, lpszCaption, nType);
+        return;
+    }
+    ::MessageBoxA(owner, lpszText, lpszCaption, nType);
 }
 
 void SetHtmlErrorBoxHook(HtmlErrorBoxHook hook) { g_hook = hook; }

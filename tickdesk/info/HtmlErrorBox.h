@@ -10,3 +10,8 @@ using HtmlErrorBoxHook = void (*)(HWND owner, LPCSTR text);
 void ShowHtmlError(CWnd* pOwner, LPCSTR lpszText);
 // nullptr puts the real message box back.
 void SetHtmlErrorBoxHook(HtmlErrorBoxHook hook);
+
+// The editor's other boxes (the removed tags): owned by the window given or by none.
+using HtmlMessageBoxHook = void (*)(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+void ShowHtmlMessage(HWND owner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType);
+void SetHtmlMessageBoxHook(HtmlMessageBoxHook hook);

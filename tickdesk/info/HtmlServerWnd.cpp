@@ -7,6 +7,52 @@ const wchar_t kSelfProperty[] = L"ZqHtmlServerWnd";
 
 CHtmlServerWnd::~CHtmlServerWnd() { Detach(); }
 
+BOOL CHtmlServerWnd::PreTranslateMessage(MSG* pMsg)
+{
+    CHtmlEditor* editor = m_pEditor;
+    if (pMsg == nullptr || pMsg->message != WM_KEYDOWN || editor == nullptr || editor->IsSourceMode() ||
+        !editor->GetDocument().IsDesignMode())
+        return FALSE;
+    const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+    const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+    const bool alt = ::GetKeyState(VK_MENU) < 0;
+    CHtmlDocumentRef& doc = editor->GetDocument();
+    auto run = [editor](DWORD command) {
+        VARIANT zero;
+        ::VariantInit(&zero);
+        zero.vt = VT_I4;
+        zero.lVal = 0;
+        editor->ExecCommand(command, &zero, TRUE);
+    };
+    bool taken = false;
+    if (ctrl && !shift && !alt) {
+        taken = true;
+        switch (pMsg->wParam) {
+        case 'H': run(kHtmlCmdRule); break;
+        case 'N': break;  // taken: the surface never opens a window of its own
+        case 'O': doc.InsertTableColumn(TRUE); break;
+        case 'R': doc.InsertTableRow(TRUE); break;
+        case 'S': editor->Save(); break;
+        case 'T': doc.InsertTable(2, 2); break;
+        case 'X': run(kHtmlCmdCut); break;
+        case 'Y': run(kHtmlCmdRedo); break;
+        case 'Z': run(kHtmlCmdUndo); break;
+        default: taken = false; break;
+        }
+    }
+    if (!taken && pMsg->wParam == VK_SPACE) {
+        // Every typed space is a non-breaking one, as one undoable step.
+        editor->GetEditing()->PasteHTML(L"&nbsp;");
+        taken = true;
+    }
+    if (taken) {
+        if (m_hWnd != NULL)
+            ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        editor->OnUpdateUI();
+    }
+    return taken ? TRUE : FALSE;
+}
+
 BOOL CHtmlServerWnd::Attach(HWND hWnd, CHtmlEditor* pEditor)
 {
     if (hWnd == NULL || !::IsWindow(hWnd))

@@ -3,7 +3,7 @@
 // window goes, so a second attach never chains it to itself): in design mode outside the
 // source view the context menu request is swallowed; afterwards a focus loss tells the owner,
 // a paste command (low word 26) restarts the ready timer and a key release runs the empty-FONT
-// clean-up. The inner window already belongs to the surface's own window object, so this is
+// clean-up. The editor hands it the messages of the loop for its keyboard shortcuts. The inner window already belongs to the surface's own window object, so this is
 // no second CWnd over the handle.
 #pragma once
 #include <windows.h>
@@ -18,8 +18,10 @@ public:
     BOOL Attach(HWND hWnd, CHtmlEditor* pEditor);
     void Detach();
     HWND GetSafeHwnd() const { return m_hWnd; }
-    // The keyboard shortcuts of the editor's commands come here; until then every key passes.
-    virtual BOOL PreTranslateMessage(MSG*) { return FALSE; }
+    // The editor's keyboard shortcuts (key-down in design mode outside the source view): Ctrl
+    // with H rule, N nothing, O column right, R row below, S save, T 2 x 2 table, X cut, Y redo,
+    // Z undo; the space bar with any keys pastes "&nbsp;". TRUE when the key was taken.
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
 
     CHtmlEditor* m_pEditor = nullptr;
 

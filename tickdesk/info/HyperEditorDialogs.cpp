@@ -1,4 +1,5 @@
 #include "tickdesk/info/HyperEditorDialogs.h"
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -190,7 +191,10 @@ void EditTableProperties(CWnd* pBar, CHtmlDocumentRef& doc)
 
 void EditParagraphProperties(CWnd* pBar, CHtmlDocumentRef& doc)
 {
-    CHtmlParagraphRef paragraph(doc.GetSelectedElement(TRUE).FindAncestor("P"));
+    std::vector<CHtmlElementRef> found;
+    int count = 0;
+    doc.GetSelectedParagraphs(found, count);
+    CHtmlParagraphRef paragraph(count > 0 ? found.front() : CHtmlElementRef());
     if (!paragraph.IsValid()) {
         ShowHtmlError(pBar, "Please set the cursor into a paragraph!");
         return;

@@ -1,33 +1,30 @@
 #include "tickdesk/info/HyperEditorPort.h"
-#include <cstdio>
 #include "platform/html/HtmlDomEditing.h"
 #include "tickdesk/info/HtmlEditor.h"
-
-namespace {
-constexpr DWORD kHtmlCmdCopy = 15;  // IDM_COPY
-}
 
 BOOL CHtmlEditorPort::ExecCommand(DWORD nCommand, LPCSTR lpszArgument)
 {
     return m_pEditor->ExecCommand(nCommand, lpszArgument);
 }
 
-BOOL CHtmlEditorPort::SetFontPoints(int nPoints)
+BOOL CHtmlEditorPort::SetFontPoints(int nSize)
 {
-    // The engine sizes fonts by the seven HTML steps: the nearest step to the points.
-    static const int kStepPoints[] = {8, 10, 12, 14, 18, 24, 36};
-    int step = 1;
-    for (int i = 0; i < 7; ++i)
-        if (nPoints >= kStepPoints[i])
-            step = i + 1;
-    char text[8] = {};
-    std::snprintf(text, sizeof text, "%d", step);
-    return m_pEditor->ExecCommand(kHtmlCmdFontSize, text);
+    // The editor's own command: the size goes as it was chosen, in pixels.
+    VARIANT size;
+    ::VariantInit(&size);
+    size.vt = VT_I4;
+    size.lVal = nSize;
+    return m_pEditor->ExecCommand(FontPixelSizeCommand, &size, TRUE);
 }
 
 DWORD CHtmlEditorPort::QueryCommandStatus(DWORD nCommand) { return m_pEditor->GetModeCommandStatus(nCommand); }
 
-CString CHtmlEditorPort::QueryCommandValue(DWORD) { return CString(); }
+CString CHtmlEditorPort::QueryCommandValue(DWORD nCommand)
+{
+    CString value;
+    m_pEditor->QueryCommandText(nCommand, value);
+    return value;
+}
 
 int CHtmlEditorPort::GetEditMode() { return m_pEditor->GetViewMode(); }
 
@@ -35,9 +32,13 @@ void CHtmlEditorPort::SetViewMode(BOOL bSource, BOOL bEdit) { m_pEditor->SetView
 
 void CHtmlEditorPort::NewDocument() { m_pEditor->NewDocument(); }
 
-BOOL CHtmlEditorPort::CopySelection() { return m_pEditor->ExecCommand(kHtmlCmdCopy, nullptr); }
+BOOL CHtmlEditorPort::CopySelection() { return m_pEditor->Copy(); }
 
-BOOL CHtmlEditorPort::SaveDocument() { return !m_savePath.IsEmpty() && m_pEditor->SaveDocumentAs(m_savePath); }
+BOOL CHtmlEditorPort::SaveDocument()
+{
+    m_pEditor->Save();  // tells the user itself when it fails
+    return TRUE;
+}
 
 void CHtmlEditorPort::RemoveUnsupportedTags() { m_pEditor->FilterUnsupportedTags(); }
 

@@ -12,8 +12,8 @@ public:
     virtual ~IHyperEditor() = default;
     // A command of the editing engine with a text argument (or none), its own dialogs allowed.
     virtual BOOL ExecCommand(DWORD nCommand, LPCSTR lpszArgument) = 0;
-    // 5005: the selection's font size in points.
-    virtual BOOL SetFontPoints(int nPoints) = 0;
+    // 5005: the selection's font size (the editor takes it in pixels).
+    virtual BOOL SetFontPoints(int nSize) = 0;
     virtual DWORD QueryCommandStatus(DWORD nCommand) = 0;  // bit 2: latched
     virtual CString QueryCommandValue(DWORD nCommand) = 0;  // 18 the face, 5005 the size
     virtual int GetEditMode() = 0;                          // 2126 browse, 2127 edit, 2139 source
@@ -32,7 +32,7 @@ class CHtmlEditorPort : public IHyperEditor {
 public:
     explicit CHtmlEditorPort(CHtmlEditor* pEditor) : m_pEditor(pEditor) {}
     BOOL ExecCommand(DWORD nCommand, LPCSTR lpszArgument) override;
-    BOOL SetFontPoints(int nPoints) override;
+    BOOL SetFontPoints(int nSize) override;
     DWORD QueryCommandStatus(DWORD nCommand) override;
     CString QueryCommandValue(DWORD nCommand) override;
     int GetEditMode() override;
@@ -45,10 +45,7 @@ public:
     CHtmlDocumentRef& Document() override;
     CString GetDocumentTitle() override;
     void Navigate(BOOL bForward) override;
-    // Where SaveDocument writes; empty: nothing is saved.
-    void SetSavePath(const CString& path) { m_savePath = path; }
 
 private:
     CHtmlEditor* m_pEditor;
-    CString m_savePath;
 };

@@ -369,6 +369,7 @@ void CHyperToolBar::DoAction(int nAction)
     case 4106: cell.Split(); break;
     case 4108: cell.SetBgColor(m_colorTexts[3]); break;
     case 4109: m_pEditor->NewDocument(); break;
+    case 4112: ReportFailure(doc.WrapSelection("<Nobr>", "</Nobr>"), kInvalidCommand); break;
     case 4113: m_pEditor->Navigate(FALSE); break;
     case 4114: m_pEditor->Navigate(TRUE); break;
     default: break;  // 17, 4110, 4111 and the rest do nothing

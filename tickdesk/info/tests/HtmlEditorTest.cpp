@@ -18,6 +18,26 @@ namespace {
 // The publishing dialog's part: the owner window that hears the editor's codes.
 std::vector<std::pair<HWND, WPARAM>> g_heard;
 
+// The editor's other boxes (the removed tags): owner, text and caption.
+struct ShownBox {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    UINT type;
+};
+std::vector<ShownBox> g_messages;
+void RecordMessage(HWND owner, LPCSTR text, LPCSTR caption, UINT type) { g_messages.push_back({owner, text, caption, type}); }
+
+// The look the filter gives every paragraph, left out where a test is about something else.
+const char kStandardParagraph[] =
+    "<P style=\"MARGIN-TOP: 1; MARGIN-BOTTOM: 1; MARGIN-LEFT: 1; MARGIN-RIGHT: 1; TEXT-INDENT: 20; LINE-HEIGHT: 1; "
+    "LETTER-SPACING: 0\" align=left>";
+CString Plain(CString html)
+{
+    html.Replace(kStandardParagraph, "<P>");
+    return html;
+}
+
 LRESULT CALLBACK OwnerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == kHtmlEditorNotify && lParam == 0)
@@ -105,6 +125,8 @@ protected:
     void SetUp() override
     {
         g_heard.clear();
+        g_messages.clear();
+        SetHtmlMessageBoxHook(&RecordMessage);
         // Not shown: a shown top-level window costs seconds under the test display; the children's
         // own visibility is what the editor sets.
         m_parent.CreateEx(0, nullptr, "publish", WS_OVERLAPPEDWINDOW, 20, 20, 640, 480, NULL, NULL);
@@ -122,6 +144,7 @@ protected:
         ::DestroyWindow(m_owner);
         CHtmlSourceEdit::SetLibraryLoader(nullptr);
         g_failLoads = 0;
+        SetHtmlMessageBoxHook(nullptr);
     }
     CountingEditor* Make(BOOL bodyOnly = TRUE, BOOL design = TRUE, HWND owner = NULL)
     {
@@ -147,7 +170,7 @@ protected:
         return r;
     }
     static bool Shown(const CWnd& w) { return (::GetWindowLongA(w.GetSafeHwnd(), GWL_STYLE) & WS_VISIBLE) != 0; }
-    CString Body(CHtmlEditor& e) { return EscapedTextToText(e.GetDocument().GetBody(FALSE).GetInnerHTML()); }
+    CString Body(CHtmlEditor& e) { return Plain(EscapedTextToText(e.GetDocument().GetBody(FALSE).GetInnerHTML())); }
     HWND Server(CHtmlEditor& e) { return e.GetServerWnd().GetSafeHwnd(); }
     void Char(HWND w, wchar_t c) { ::SendMessageW(w, WM_CHAR, c, 1); }
 
@@ -199,7 +222,7 @@ TEST_F(HtmlEditorTest, TwoEditorsTakeTheirNumbersAndReportReadyOnce)
     }
     EXPECT_TRUE(a->IsReady());
     EXPECT_TRUE(a->GetDocument().IsDesignMode());
-    EXPECT_STREQ(a->GetDocument().GetDocumentHTML(),
+    EXPECT_STREQ(Plain(a->GetDocument().GetDocumentHTML()),
                  "<HTML><HEAD><META http-equiv=MSThemeCompatible content=no></HEAD><BODY><P></P></BODY></HTML>");
     ::DestroyWindow(secondOwner);
 }
@@ -468,11 +491,11 @@ TEST_F(HtmlEditorTest, SourceViewRoundTripAndModes)
     EXPECT_EQ(e->GetModeCommandStatus(kHtmlEditMode), kHtmlCmdfLatched);
     EXPECT_TRUE(Shown(e->GetSourceWindow()));
     EXPECT_FALSE(Shown(*e));
-    CString source = e->GetSourceWindow().GetSourceText();
+    CString source = Plain(e->GetSourceWindow().GetSourceText());
     source.Replace("\r\n", "\r");
     EXPECT_STREQ(source, "<P>&#x4E2D;\r<BR>x\r<BR>y</P>");
     e->SetViewMode(FALSE, TRUE);
-    EXPECT_STREQ(e->GetDocument().GetBody(FALSE).GetInnerHTML(), before);
+    EXPECT_STREQ(Plain(e->GetDocument().GetBody(FALSE).GetInnerHTML()), before);
     EXPECT_EQ(e->GetViewMode(), kHtmlEditMode);
     EXPECT_TRUE(Shown(*e));
 
@@ -492,13 +515,13 @@ TEST_F(HtmlEditorTest, SourceViewRoundTripAndModes)
     EXPECT_EQ(e->GetViewMode(), kHtmlBrowseMode);
     EXPECT_EQ(e->GetModeCommandStatus(kHtmlBrowseMode), kHtmlCmdfLatched);
     EXPECT_EQ(e->GetModeCommandStatus(52), 0u);
-    EXPECT_STREQ(e->GetDocument().GetBody(FALSE).GetInnerHTML(), before);
+    EXPECT_STREQ(Plain(e->GetDocument().GetBody(FALSE).GetInnerHTML()), before);
 
     CountingEditor* whole = Make(FALSE);
     ASSERT_TRUE(PumpUntil(m_owner, kHtmlEditorReady, 2));
     whole->GetDocument().GetBody(FALSE).SetInnerHTML("<P>\xD6\xD0</P>");
     whole->SetViewMode(TRUE, TRUE);
-    CString text = whole->GetSourceWindow().GetSourceText();
+    CString text = Plain(whole->GetSourceWindow().GetSourceText());
     EXPECT_NE(text.Find("<P>\xD6\xD0</P>"), -1) << static_cast<LPCSTR>(text);
     whole->SetViewMode(FALSE, TRUE);
     EXPECT_STREQ(Body(*whole), "<P>\xD6\xD0</P>");

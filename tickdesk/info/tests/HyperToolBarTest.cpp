@@ -472,6 +472,38 @@ TEST(HyperToolBarOnTheEditor, ButtonsAndTheTableMenuWorkOnARealEditor)
     SetHyperDialogRunner({});
     const std::string table = std::string(EscapedTextToText(doc.GetBody(FALSE).GetInnerHTML()));
     EXPECT_NE(table.find("<TABLE"), std::string::npos) << table;
+
+    // The size in pixels through the editor's own command, read back for the size box.
+    ASSERT_TRUE(doc.GetBody(TRUE).SetInnerHTML("<P>sized</P>"));
+    std::vector<CHtmlDomNode*> texts;
+    dom->CollectElements(L"P", texts);
+    ASSERT_FALSE(texts.empty());
+    CHtmlDomNode* sized = texts[0]->Child(0);
+    dom->SetTextSelection(sized, 0, sized, 5);
+    EXPECT_TRUE(port.SetFontPoints(20));
+    EXPECT_NE(std::string(EscapedTextToText(doc.GetBody(FALSE).GetInnerHTML())).find("FONT-SIZE: 20px"),
+              std::string::npos);
+    EXPECT_STREQ(port.QueryCommandValue(5005), "20");
+    // Copy (35) puts the selection on the clipboard.
+    frame.SendMessage(WM_COMMAND, 33401, 0);
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    HANDLE plain = ::GetClipboardData(CF_TEXT);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_STREQ(static_cast<const char*>(::GlobalLock(plain)), "sized");
+    ::GlobalUnlock(plain);
+    ::CloseClipboard();
+    // Save (33): the filter, then the save dialog with the editor's proposed name.
+    static std::vector<std::string> proposed;
+    proposed.clear();
+    CHtmlEditor::SetSaveDialogHook([](CWnd*, LPCSTR name, CString&) -> BOOL {
+        proposed.emplace_back(name);
+        return FALSE;
+    });
+    const size_t filteredBefore = std::count(frame.notices.begin(), frame.notices.end(), kHtmlEditorFiltered);
+    frame.SendMessage(WM_COMMAND, 33399, 0);
+    CHtmlEditor::SetSaveDialogHook(nullptr);
+    EXPECT_EQ(proposed, std::vector<std::string>{"C:\\DhtmlEdit.htm"});
+    EXPECT_GT(std::count(frame.notices.begin(), frame.notices.end(), kHtmlEditorFiltered), filteredBefore);
     dom->Release();
     frame.bar = nullptr;
     editor.DestroyWindow();

@@ -8,11 +8,13 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 #include "chartlib/settings/InfoGradeRights.h"
 #include "platform/classlib/MDIFrameWnd.h"
+#include "platform/html/HtmlDomDocument.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/InfoListAnswer.h"
@@ -22,6 +24,7 @@
 #include "shared/market/WriteReadStandardConfig.h"
 #include "shared/market/tests/MarketTempFolder.h"
 #include "tickdesk/frame/CommNotifyWindowList.h"
+#include "tickdesk/info/HtmlErrorBox.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/info/HtmlEditor.h"
 #include "tickdesk/info/InfoSend.h"
@@ -124,8 +127,12 @@ std::string IndexData(const std::vector<InfoIndexRecord>& records)
 
 class InfoSendTest : public ::testing::Test {
 protected:
+    static inline std::vector<std::string> removedTags;
     void SetUp() override
     {
+        // The editor's removed-tags box over a loaded item, read back instead of shown.
+        removedTags.clear();
+        SetHtmlMessageBoxHook([](HWND, LPCSTR text, LPCSTR, UINT) { removedTags.emplace_back(text); });
         SetModuleFolder(folder.Path().c_str());
         ::CreateDirectoryA(GetFolderPath(kFolderSetting), nullptr);
         app = new CWinApp("infosend");
@@ -161,6 +168,7 @@ protected:
     }
     void TearDown() override
     {
+        SetHtmlMessageBoxHook(nullptr);
         for (CInfoSend* dialog : dialogs)
             if (IsLive(dialog))
                 dialog->DestroyWindow();
@@ -272,6 +280,58 @@ TEST_F(InfoSendTest, OpensOnlyWithTheMaintenanceRightWithEditorBarAndLists)
     dialog->SendMessage(WM_COMMAND, kClose, 0);
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_TRUE(::IsWindow(main->GetSafeHwnd()));
+}
+
+// The editor's keys reach it through the program's own loop while the publishing dialog is up.
+TEST_F(InfoSendTest, TheEditorsKeysComeThroughTheProgramsLoop)
+{
+    CInfoSend* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    CHtmlEditor* editor = dialog->GetEditor();
+    ASSERT_NE(editor, nullptr);
+    auto pumpUntil = [&](const std::function<bool()>& done) {
+        const DWORD until = ::GetTickCount() + 15000;
+        while (!done()) {
+            if (static_cast<LONG>(until - ::GetTickCount()) <= 0)
+                return false;
+            MSG msg;
+            if (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
+                app->PumpMessage();
+            else
+                ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        }
+        return true;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return editor->IsReady() != FALSE; }));
+    CHtmlDocumentRef& doc = editor->GetDocument();
+    ASSERT_TRUE(doc.GetBody(TRUE).SetInnerHTML("<P>ab</P>"));
+    CHtmlDomDocument* dom = editor->GetHtmlDocument();
+    std::vector<CHtmlDomNode*> paragraphs;
+    dom->CollectElements(L"P", paragraphs);
+    ASSERT_FALSE(paragraphs.empty());
+    dom->SetCaret(paragraphs[0]->Child(0), 1);
+    auto tables = [&] {
+        std::vector<CHtmlDomNode*> cells;
+        dom->CollectElements(L"TD", cells);
+        return cells.size();
+    };
+    BYTE keys[256];
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    const HWND server = editor->GetServerWnd().GetSafeHwnd();
+    ::PostMessageA(server, WM_KEYDOWN, 'T', 1);
+    const bool inserted = pumpUntil([&] { return tables() == 4; });
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
+    EXPECT_TRUE(inserted);
+    // A space typed: one non-breaking space, no plain one after it.
+    dom->CollectElements(L"P", paragraphs);
+    ::PostMessageA(server, WM_KEYDOWN, VK_SPACE, 1);
+    ::PostMessageA(server, WM_CHAR, 'z', 1);
+    EXPECT_TRUE(pumpUntil([&] { return doc.GetDocumentHTML().Find("z") >= 0; }));
+    EXPECT_GE(doc.GetDocumentHTML().Find("&nbsp;z"), 0) << doc.GetDocumentHTML().GetString();
+    dom->Release();
 }
 
 TEST_F(InfoSendTest, AttachmentLimitsNamesAndSpace)
@@ -435,6 +495,8 @@ TEST_F(InfoSendTest, PublishRequestBytesAndTheItemLoadedAgain)
     EXPECT_LT(html.Find("alert"), 0) << html.GetString();
     EXPECT_LT(html.Find("javascript"), 0) << html.GetString();
     EXPECT_LT(html.Find("onclick"), 0) << html.GetString();
+    ASSERT_EQ(removedTags.size(), 1u);  // the user is told once what went
+    EXPECT_NE(removedTags[0].find(" <SCRIPT>"), std::string::npos) << removedTags[0];
     EXPECT_LT(html.Find("KOVAR"), 0) << "the signature is no HTML";
     EXPECT_STREQ(Text(dialog, kAuthorName), "李四");
     ASSERT_EQ(dialog->GetAttachments().size(), 1u);

@@ -3,6 +3,7 @@
 // button that switches the editor to its source view. Beside the page stands the source the
 // source view would show, so the screenshot has both. Below the page stand the table buttons of
 // the publishing dialog's tool bar; the note gets a table whose first two cells are merged.
+// Last a fragment with a script, a frame and a heading is pasted: the removed-tags box shows.
 #include <windows.h>
 #include "platform/classlib/Wnd.h"
 #include "tickdesk/info/HtmlEditor.h"
@@ -66,7 +67,8 @@ protected:
             ::SetFocus(editor->GetServerWnd().GetSafeHwnd());
             return 0;
         }
-        if (message == kHtmlEditorNotify && wParam == kHtmlEditorUpdateUI && editor != nullptr && source != NULL)
+        if (message == kHtmlEditorNotify && (wParam == kHtmlEditorUpdateUI || wParam == kHtmlEditorReady) &&
+            editor != nullptr && source != NULL)
             ShowSource();
         return CWnd::WindowProc(message, wParam, lParam);
     }
@@ -148,6 +150,19 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     doc->Release();
     ::InvalidateRect(server, nullptr, FALSE);
     frame.ShowSource();
+    // A fragment with a script, a frame and a heading pasted at the end: the filter takes the
+    // script and the frame out, tells the user in the "Unsupported Tags" box and turns the
+    // heading into a bold paragraph.
+    if (CHtmlDomDocument* page = editor->GetHtmlDocument()) {
+        CHtmlDomNode* body = page->Body();
+        if (body != nullptr && body->ChildCount() > 0)
+            page->SetCaret(body->Child(body->ChildCount() - 1), 0);  // the empty paragraph after the table
+        page->Release();
+    }
+    CopyHtmlToClipboard("<SCRIPT>alert(1)</SCRIPT><IFRAME src=\"page.htm\"></IFRAME>"
+                        "<H2>&#x76D8;&#x540E;&#x63D0;&#x793A;</H2>",
+                        "");
+    ::SendMessageW(server, WM_COMMAND, 26, 0);
     while (::GetMessageA(&msg, NULL, 0, 0) > 0 && ::IsWindow(frame.m_hWnd)) {
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
