@@ -98,6 +98,7 @@ struct HtmlPlaced {
     int field = -1;
     bool rule = false;
     bool frame = false;  // a table cell's border
+    int boxLeft = 0, boxRight = 0;  // a text's paragraph: the width it is laid out in
 };
 
 class CHtmlCtrl : public CWnd {
@@ -191,9 +192,13 @@ protected:
     // later with LoadHtml); else it is shown as not available.
     virtual bool LoadRemotePage(const std::wstring&) { return false; }
     // Lays the text out as the page shown, without any notice (an editor's own redraw).
-    void ShowText(const std::wstring& html, const std::wstring& url);
+    // again: the same page after an edit, which keeps its place and lays out only what changed.
+    void ShowText(const std::wstring& html, const std::wstring& url, bool again = false);
     static std::wstring ResolveAgainstWebPage(const std::wstring& page, const std::wstring& href);
-    void Layout();
+    // Lays the page out; the blocks that are alike in the previous document keep their pieces.
+    void Layout(const CHtmlDocument* previous = nullptr);
+    int LayoutParagraph(HDC dc, const HtmlParagraph& para, int x0, int width, int y);
+    int LayoutTable(HDC dc, const HtmlTable& table, int width, int y);
     void UpdateScrollBar();
     void ScrollTo(int y);
     enum class HistoryMove { Push, Keep };
@@ -222,6 +227,13 @@ protected:
     CHtmlDocument m_doc;
     std::wstring m_url;
     std::vector<HtmlPlaced> m_placed;
+    struct BlockSpan {
+        size_t first, count;  // the block's pieces in m_placed
+        int top, bottom;
+    };
+    std::vector<BlockSpan> m_blockSpans;  // by block of m_doc
+    int m_laidWidth = -1;
+    int m_laidZoom = -1;
     std::vector<HBITMAP> m_pictures;  // by image index; null when not loaded
     std::vector<bool> m_pictureTried;
     int m_pageHeight = 0;

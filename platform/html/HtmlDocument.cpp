@@ -30,7 +30,76 @@ struct Tag {
     }
 };
 
+// A table's or a cell's width: its style's width wins over its width attribute, as in CSS.
+HtmlLength BoxWidth(const Tag& tag)
+{
+    const HtmlLength styled = HtmlStyleWidthOf(tag.Attribute(L"style"));
+    return !styled.IsAuto() ? styled : ParseHtmlLength(tag.Attribute(L"width"));
+}
+
 }  // namespace
+
+HtmlLength ParseHtmlLength(const std::wstring& text)
+{
+    size_t i = 0;
+    while (i < text.size() && std::iswspace(text[i]))
+        ++i;
+    double value = 0;
+    bool digits = false;
+    for (; i < text.size() && std::iswdigit(text[i]); ++i, digits = true)
+        value = std::min(value * 10 + (text[i] - L'0'), 1e6);
+    if (i < text.size() && text[i] == L'.') {
+        double scale = 0.1;
+        for (++i; i < text.size() && std::iswdigit(text[i]); ++i, scale /= 10, digits = true)
+            value += (text[i] - L'0') * scale;
+    }
+    if (!digits)
+        return {};
+    while (i < text.size() && std::iswspace(text[i]))
+        ++i;
+    const std::wstring unit = text.substr(i, 2);
+    HtmlLength length;
+    if (!unit.empty() && unit[0] == L'%') {
+        length.percent = true;
+    } else if (_wcsicmp(unit.c_str(), L"pt") == 0) {
+        value = value * 4 / 3;
+    } else if (_wcsicmp(unit.c_str(), L"pc") == 0) {
+        value *= 16;
+    } else if (_wcsicmp(unit.c_str(), L"in") == 0) {
+        value *= 96;
+    } else if (_wcsicmp(unit.c_str(), L"cm") == 0) {
+        value = value * 96 / 2.54;
+    } else if (_wcsicmp(unit.c_str(), L"mm") == 0) {
+        value = value * 96 / 25.4;
+    } else if (_wcsicmp(unit.c_str(), L"em") == 0) {
+        value *= 16;
+    }
+    length.value = static_cast<int>(std::min(value, 100000.0));
+    return length;
+}
+
+HtmlLength HtmlStyleWidthOf(const std::wstring& style)
+{
+    HtmlLength width;
+    size_t at = 0;
+    while (at < style.size()) {
+        size_t end = style.find(L';', at);
+        if (end == std::wstring::npos)
+            end = style.size();
+        const size_t colon = style.find(L':', at);
+        if (colon < end) {
+            size_t b = at, e = colon;
+            while (b < e && std::iswspace(style[b]))
+                ++b;
+            while (e > b && std::iswspace(style[e - 1]))
+                --e;
+            if (e - b == 5 && _wcsnicmp(style.c_str() + b, L"width", 5) == 0)
+                width = ParseHtmlLength(style.substr(colon + 1, end - colon - 1));  // the last one counts
+        }
+        at = end + 1;
+    }
+    return width;
+}
 
 std::wstring DecodeHtmlEntities(const wchar_t* p, size_t n)
 {
@@ -501,6 +570,7 @@ void Parser::HandleTag(const Tag& tag)
                 HtmlBlock block;
                 block.isTable = true;
                 block.table.border = std::clamp(_wtoi(tag.Attribute(L"border").c_str()), 0, 8);
+                block.table.width = BoxWidth(tag);
                 m_doc.blocks.push_back(std::move(block));
                 m_inCell = false;
             } else {
@@ -525,7 +595,12 @@ void Parser::HandleTag(const Tag& tag)
                 table->rows.emplace_back();
             table->rows.back().cells.emplace_back();
             table->rows.back().cells.back().header = n == L"th";
-            table->rows.back().cells.back().span = std::clamp(_wtoi(tag.Attribute(L"colspan").c_str()), 1, 1000);
+            HtmlCell& cell = table->rows.back().cells.back();
+            cell.span = std::clamp(_wtoi(tag.Attribute(L"colspan").c_str()), 1, 1000);
+            cell.rowSpan = std::clamp(_wtoi(tag.Attribute(L"rowspan").c_str()), 1, 1000);
+            cell.width = BoxWidth(tag);
+            const std::wstring valign = Lower(tag.Attribute(L"valign"));
+            cell.valign = valign == L"top" ? HtmlVAlign::Top : valign == L"bottom" ? HtmlVAlign::Bottom : HtmlVAlign::Middle;
             ++m_cells;
             m_inCell = true;
         } else if (!open) {

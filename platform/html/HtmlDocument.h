@@ -30,10 +30,23 @@ struct HtmlParagraph {
     int indent = 0;     // list depth
 };
 
+// A width as a page gives it: pixels, a percentage of the width it sits in, or none (0).
+struct HtmlLength {
+    int value = 0;
+    bool percent = false;
+    bool IsAuto() const { return value <= 0; }
+};
+
+// Vertical alignment of a cell's content (middle unless the cell asks otherwise).
+enum class HtmlVAlign { Middle, Top, Bottom };
+
 struct HtmlCell {
     std::vector<HtmlParagraph> paragraphs;
     bool header = false;
-    int span = 1;  // columns covered (colspan, 1 to 1000)
+    int span = 1;     // columns covered (colspan, 1 to 1000)
+    int rowSpan = 1;  // rows covered (rowspan, 1 to 1000)
+    HtmlLength width;  // the width attribute, or the style's width
+    HtmlVAlign valign = HtmlVAlign::Middle;
 };
 
 struct HtmlRow {
@@ -43,7 +56,14 @@ struct HtmlRow {
 struct HtmlTable {
     std::vector<HtmlRow> rows;
     int border = 0;
+    HtmlLength width;
 };
+
+// A width attribute ("120", "50%") or a style's width ("120px", "9pt", "30%"); none when it
+// does not start with a number.
+HtmlLength ParseHtmlLength(const std::wstring& text);
+// The width a style attribute's text sets ("width: 30%"), none when it sets no width.
+HtmlLength HtmlStyleWidthOf(const std::wstring& style);
 
 struct HtmlBlock {
     bool isTable = false;

@@ -38,6 +38,8 @@ std::vector<CHtmlDomNode*> BodyTexts(const CHtmlDomDocument& doc)
 
 bool IsTextRun(const HtmlPlaced& p) { return !p.text.empty() && p.image < 0 && p.field < 0 && !p.rule && !p.frame; }
 
+constexpr int kRevealMargin = 4;
+
 bool IsCollapsible(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\f'; }
 
 }  // namespace
@@ -110,6 +112,13 @@ void CHtmlEditCtrl::SetModel(CHtmlDomDocument* document, CHtmlDomEditing* editin
     m_rendered.clear();
 }
 
+void CHtmlEditCtrl::DocumentLoaded()
+{
+    m_newDocument = true;
+    m_goalX = -1;
+    m_lineMoveEnd = {};
+}
+
 bool CHtmlEditCtrl::IsDesignMode() const { return m_model != nullptr && m_model->GetDesignMode() == L"On"; }
 
 void CHtmlEditCtrl::Sync()
@@ -119,16 +128,18 @@ void CHtmlEditCtrl::Sync()
     CHtmlDomNode* top = m_model->DocumentElement();
     std::wstring html = top != nullptr ? top->OuterHTML() : std::wstring();
     if (html != m_rendered) {
-        ShowText(html, m_model->GetURL());
+        // After an edit only what changed is laid out again, and the view stays where it is.
+        ShowText(html, m_model->GetURL(), !m_newDocument && !m_rendered.empty());
         m_rendered = std::move(html);
     }
+    m_newDocument = false;
 }
 
 void CHtmlEditCtrl::Changed()
 {
     Sync();
     Invalidate(FALSE);
-    PlaceEditCaret();
+    PlaceEditCaret(true);
     NMHDR hdr = {};
     Notify(hdr, HTMLN_EDITUPDATE);
 }
@@ -204,7 +215,7 @@ HtmlDomPoint CHtmlEditCtrl::PointAt(CPoint client)
     return PointOfTextIndex(TextIndexOfShown(best, bestStartsRun), bestStartsRun);
 }
 
-void CHtmlEditCtrl::PlaceEditCaret()
+void CHtmlEditCtrl::PlaceEditCaret(bool reveal)
 {
     if (m_model == nullptr || !IsDesignMode() || ::GetFocus() != m_hWnd ||
         m_model->GetSelectionKind() != HtmlSelectionKind::Text) {
@@ -214,6 +225,15 @@ void CHtmlEditCtrl::PlaceEditCaret()
         return;
     }
     const CRect where = CaretBox();
+    if (reveal) {
+        // An edit or a move out of the view brings the caret back into it.
+        CRect client;
+        GetClientRect(&client);
+        if (where.top < m_scrollY)
+            ScrollTo(where.top - kRevealMargin);
+        else if (where.bottom > m_scrollY + client.Height())
+            ScrollTo(where.bottom - client.Height() + kRevealMargin);
+    }
     if (m_hasCaret)
         ::DestroyCaret();
     m_hasCaret = ::CreateCaret(m_hWnd, NULL, 1, std::max<int>(where.Height(), 12)) != FALSE;
@@ -221,20 +241,26 @@ void CHtmlEditCtrl::PlaceEditCaret()
     ::ShowCaret(m_hWnd);
 }
 
-CRect CHtmlEditCtrl::CaretBox()
+CRect CHtmlEditCtrl::CaretBox(size_t* run)
 {
     Sync();
     const HtmlDomPoint end = m_model->SelectionEnd();
     const size_t caret = ShownIndexOf(TextIndexOf(end));
     // Where one run ends and the next begins, a caret before a character of its node shows
-    // at the next run's start (the next line's, the next paragraph's).
-    const bool next = end.node && end.node->Type() == HtmlNodeType::Text && end.offset < end.node->Data().size();
+    // at the next run's start (the next line's, the next paragraph's), unless Up or Down put
+    // it at the end of a line.
+    const bool next = !(m_lineEnd && LineMoveHolds()) && end.node && end.node->Type() == HtmlNodeType::Text &&
+                      end.offset < end.node->Data().size();
     size_t index = 0;
     CRect where(4, 4, 5, 20);
+    if (run != nullptr)
+        *run = m_placed.size();
     HDC dc = ::GetDC(m_hWnd);
     for (const HtmlPlaced& p : m_placed) {
         if (!IsTextRun(p))
             continue;
+        if (run != nullptr)
+            *run = static_cast<size_t>(&p - m_placed.data());
         if (caret < index + p.text.size() || (caret == index + p.text.size() && !next)) {
             HGDIOBJ old = ::SelectObject(dc, FontFor(p.style, p.level));
             SIZE extent = {};
@@ -248,6 +274,135 @@ CRect CHtmlEditCtrl::CaretBox()
     }
     ::ReleaseDC(m_hWnd, dc);
     return where;
+}
+
+std::vector<CHtmlEditCtrl::Line> CHtmlEditCtrl::Lines() const
+{
+    std::vector<Line> lines;
+    for (size_t k = 0; k < m_placed.size(); ++k) {
+        const HtmlPlaced& p = m_placed[k];
+        if (!IsTextRun(p))
+            continue;
+        // The pieces of a line share its bottom and the paragraph's box.
+        if (!lines.empty()) {
+            Line& last = lines.back();
+            const HtmlPlaced& q = m_placed[last.last - 1];
+            if (q.rect.bottom == p.rect.bottom && q.boxLeft == p.boxLeft && q.boxRight == p.boxRight &&
+                p.rect.left >= q.rect.left) {
+                last.last = k + 1;
+                last.top = std::min<int>(last.top, p.rect.top);
+                continue;
+            }
+        }
+        lines.push_back({k, k + 1, p.rect.top, p.rect.bottom, p.boxLeft, p.boxRight});
+    }
+    return lines;
+}
+
+void CHtmlEditCtrl::MoveLine(int direction, bool extend)
+{
+    Sync();
+    if (m_model->GetSelectionKind() != HtmlSelectionKind::Text) {
+        const HtmlDomPoint end = PointOfTextIndex(direction < 0 ? 0 : static_cast<size_t>(-1));
+        m_model->SetCaret(end.node.Get(), end.offset);
+        return;
+    }
+    // The goal holds while the caret stays where the last Up or Down put it.
+    if (!LineMoveHolds()) {
+        m_goalX = -1;
+        m_lineEnd = false;
+    }
+    size_t run = 0;
+    const CRect box = CaretBox(&run);
+    if (m_goalX < 0)
+        m_goalX = box.left;
+    const std::vector<Line> lines = Lines();
+    // The line the caret is on, then the nearest one above or below it, in the caret's
+    // column first (a table's cells side by side): the line's paragraph box holds the x.
+    const Line* current = nullptr;
+    for (const Line& line : lines)
+        if (run >= line.first && run < line.last)
+            current = &line;
+    const int top = current != nullptr ? current->top : box.top;
+    const int bottom = current != nullptr ? current->bottom : box.bottom;
+    const Line* best = nullptr;
+    bool bestHolds = false;
+    for (const Line& line : lines) {
+        const int middle = (line.top + line.bottom) / 2;
+        if (&line == current || (direction > 0 ? middle < bottom : middle > top))
+            continue;
+        const bool holds = line.boxLeft <= m_goalX && m_goalX <= line.boxRight;
+        const bool nearer = best == nullptr ||
+                            (direction > 0 ? line.top < best->top : line.bottom > best->bottom) ||
+                            ((direction > 0 ? line.top == best->top : line.bottom == best->bottom) &&
+                             std::abs(line.boxLeft - m_goalX) < std::abs(best->boxLeft - m_goalX));
+        if (best == nullptr || (holds && !bestHolds) || (holds == bestHolds && nearer)) {
+            best = &line;
+            bestHolds = holds;
+        }
+    }
+    const HtmlDomPoint anchor = m_model->SelectionStart();
+    HtmlDomPoint at;
+    m_lineEnd = false;
+    if (best == nullptr) {
+        // No line above or below: the start or the end of the text.
+        at = PointOfTextIndex(direction < 0 ? 0 : static_cast<size_t>(-1));
+    } else {
+        at = PointOnLine(*best, m_goalX);
+    }
+    if (!at.node)
+        return;
+    if (extend && anchor.node)
+        m_model->SetTextSelection(anchor.node.Get(), anchor.offset, at.node.Get(), at.offset);
+    else
+        m_model->SetCaret(at.node.Get(), at.offset);
+    m_lineMoveEnd = m_model->SelectionEnd();
+}
+
+bool CHtmlEditCtrl::LineMoveHolds() const
+{
+    const HtmlDomPoint end = m_model->SelectionEnd();
+    return m_lineMoveEnd.node && end.node.Get() == m_lineMoveEnd.node.Get() && end.offset == m_lineMoveEnd.offset;
+}
+
+HtmlDomPoint CHtmlEditCtrl::PointOnLine(const Line& line, int x)
+{
+    size_t index = 0;  // the shown index of the line's first character
+    for (size_t k = 0; k < line.first; ++k)
+        if (IsTextRun(m_placed[k]))
+            index += m_placed[k].text.size();
+    HDC dc = ::GetDC(m_hWnd);
+    size_t best = index;
+    bool startsRun = true;
+    bool atEnd = false;
+    for (size_t k = line.first; k < line.last; ++k) {
+        const HtmlPlaced& p = m_placed[k];
+        if (!IsTextRun(p))
+            continue;
+        const bool last = k + 1 == line.last;
+        if (x >= p.rect.left || k == line.first) {
+            HGDIOBJ old = ::SelectObject(dc, FontFor(p.style, p.level));
+            size_t c = 0;
+            SIZE before = {};
+            while (c < p.text.size()) {
+                SIZE extent = {};
+                ::GetTextExtentPoint32W(dc, p.text.c_str(), static_cast<int>(c + 1), &extent);
+                if (p.rect.left + (before.cx + extent.cx) / 2 > x)
+                    break;
+                before = extent;
+                ++c;
+            }
+            ::SelectObject(dc, old);
+            best = index + c;
+            startsRun = c == 0;
+            atEnd = last && c == p.text.size();
+        }
+        index += p.text.size();
+    }
+    ::ReleaseDC(m_hWnd, dc);
+    // At the end of a line that wraps, the caret stays on it rather than at the next's start.
+    m_lineEnd = atEnd;
+    return PointOfTextIndex(TextIndexOfShown(best, startsRun), startsRun);
 }
 
 void CHtmlEditCtrl::MovePage(int direction, bool extend)
@@ -292,13 +447,20 @@ BOOL CHtmlEditCtrl::Paste()
 bool CHtmlEditCtrl::OnDesignKey(UINT key)
 {
     const bool shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    if (key != VK_UP && key != VK_DOWN && key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU) {
+        m_goalX = -1;
+        m_lineEnd = false;
+    }
     switch (key) {
     case VK_LEFT: m_editing->MoveLeft(shift); break;
     case VK_RIGHT: m_editing->MoveRight(shift); break;
-    case VK_HOME:
-    case VK_UP: m_editing->Home(shift); break;
-    case VK_END:
-    case VK_DOWN: m_editing->End(shift); break;
+    case VK_UP:
+    case VK_DOWN:
+        MoveLine(key == VK_UP ? -1 : 1, shift);
+        Changed();
+        return true;
+    case VK_HOME: m_editing->Home(shift); break;
+    case VK_END: m_editing->End(shift); break;
     case VK_PRIOR: MovePage(-1, shift); break;
     case VK_NEXT: MovePage(1, shift); break;
     case VK_DELETE: m_editing->Delete(); break;
@@ -310,6 +472,8 @@ bool CHtmlEditCtrl::OnDesignKey(UINT key)
 
 void CHtmlEditCtrl::OnDesignClick(CPoint point, bool extend, bool word)
 {
+    m_goalX = -1;
+    m_lineEnd = false;
     Sync();
     const CPoint page(point.x, point.y + m_scrollY);
     // A picture or a rule is selected as an object.
@@ -432,6 +596,8 @@ LRESULT CHtmlEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             ::MultiByteToWideChar(CP_ACP, 0, bytes, 2, &wide, 1);
             c = wide;
         }
+        m_goalX = -1;
+        m_lineEnd = false;
         if (c == L'\b')
             m_editing->Backspace();
         else if (c == L'\r')

@@ -308,11 +308,181 @@ TEST_F(HtmlCtrlTest, SpanningCellsAreFramedAcrossTheirColumns)
             frames.push_back(placed.rect);
     // Row 0: the spanning cell and one; row 1: its cell and two empty columns.
     ASSERT_EQ(frames.size(), 5u);
+    // The columns share the width, the pixels left over going to the first ones.
     const int column = frames[1].Width() - 1;
-    EXPECT_EQ(frames[0].Width() - 1, 2 * column);
+    EXPECT_EQ(frames[0].Width() - 1, frames[2].Width() - 1 + frames[3].Width() - 1);
     EXPECT_EQ(frames[1].left, frames[0].right - 1);
-    EXPECT_EQ(frames[2].Width() - 1, column);
+    EXPECT_NEAR(frames[2].Width() - 1, column, 1);
+    EXPECT_EQ(frames[3].left, frames[2].right - 1);
+    EXPECT_EQ(frames[4].left, frames[1].left);
     EXPECT_EQ(frames[4].right, frames[1].right);
+}
+
+std::vector<CRect> Frames(const CHtmlCtrl& ctrl)
+{
+    std::vector<CRect> frames;
+    for (const HtmlPlaced& placed : ctrl.GetLayout())
+        if (placed.frame)
+            frames.push_back(placed.rect);
+    return frames;
+}
+
+const HtmlPlaced* PlacedText(const CHtmlCtrl& ctrl, const std::wstring& text)
+{
+    for (const HtmlPlaced& placed : ctrl.GetLayout())
+        if (placed.text == text && !placed.frame)
+            return &placed;
+    return nullptr;
+}
+
+// Widths as a browser shares them: fixed ones, percentages of the table's width, the rest
+// shared; the style's width wins over the attribute.
+TEST_F(HtmlCtrlTest, CellWidthsFixedPercentAndTheRestShared)
+{
+    struct Case {
+        const wchar_t* html;
+        std::vector<int> widths;  // of the first row's cells
+    } cases[] = {
+        {L"<table border=1 width=300><tr><td width=100>a</td><td width=\"50%\">b</td><td>c</td></tr></table>",
+         {100, 150, 50}},
+        {L"<table border=1 style=\"width: 200px\"><tr><td style=\"width:25%\">a</td><td>b</td><td>c</td></tr></table>",
+         {50, 75, 75}},
+        {L"<table border=1><tr><td width=60>a</td><td WIDTH=40>b</td></tr></table>", {60, 40}},
+        {L"<table border=1><tr><td width=10 style=\"color:red; width:80px\">a</td><td width=30>b</td></tr></table>",
+         {80, 30}},
+        {L"<table border=1 width=300><tr><td width=100>a</td><td width=50>b</td></tr></table>", {200, 100}},
+        {L"<table border=1 width=301><tr><td>a</td><td>b</td></tr></table>", {151, 150}},
+        {L"<table border=1 width=200><tr><td width=40>a</td><td>b</td><td>c</td></tr>"
+         L"<tr><td>d</td><td colspan=2 width=100>e</td></tr></table>",
+         {40, 80, 80}},
+        {L"<table border=1 width=200><tr><td width=40>a</td><td>b</td><td>c</td></tr>"
+         L"<tr><td>d</td><td colspan=2 width=300>e</td></tr></table>",
+         {40, 150, 150}},
+        {L"<table border=1 width=\"50%\"><tr><td width=\"70%\">a</td><td width=\"70%\">b</td></tr></table>", {}},
+    };
+    CRect client;
+    ctrl.GetClientRect(&client);
+    for (const Case& c : cases) {
+        ctrl.LoadHtml(c.html, L"about:blank");
+        const std::vector<CRect> frames = Frames(ctrl);
+        ASSERT_GE(frames.size(), c.widths.size()) << c.html;
+        for (size_t k = 0; k < c.widths.size(); ++k)
+            EXPECT_EQ(frames[k].Width() - 1, c.widths[k]) << c.html << " cell " << k;
+        for (size_t k = 1; k < c.widths.size(); ++k)
+            EXPECT_EQ(frames[k].left, frames[k - 1].right - 1) << c.html;
+    }
+    // Half the page, the two percentages together at most the whole table.
+    const std::vector<CRect> half = Frames(ctrl);
+    ASSERT_EQ(half.size(), 2u);
+    const int table = (client.Width() - 16) * 50 / 100;
+    EXPECT_EQ(half[0].Width() - 1, table * 70 / 100);
+    EXPECT_EQ(half[1].Width() - 1, table - table * 70 / 100);  // the pixels left over to the last
+}
+
+// A cell spanning rows takes its column in the rows below, its box covers them, its content
+// stands in the middle, and a tall one makes the last row it spans taller.
+TEST_F(HtmlCtrlTest, RowSpanningCellsCoverTheRowsBelow)
+{
+    ctrl.LoadHtml(L"<table border=1><tr><td rowspan=2>a</td><td>b</td><td>c</td></tr>"
+                  L"<tr><td>d</td><td>e</td></tr><tr><td>f</td><td>g</td><td>h</td></tr></table>",
+                  L"about:blank");
+    std::vector<CRect> f = Frames(ctrl);
+    ASSERT_EQ(f.size(), 8u);  // a b c, d e, f g h: no empty place framed under "a"
+    const CRect &a = f[0], &b = f[1], &c = f[2], &d = f[3], &e = f[4], &g = f[6];
+    EXPECT_EQ(d.left, b.left);
+    EXPECT_EQ(e.left, c.left);
+    EXPECT_EQ(a.top, b.top);
+    EXPECT_EQ(a.bottom, d.bottom);
+    EXPECT_EQ(d.top, b.bottom - 1);
+    EXPECT_EQ(f[5].left, a.left);
+    EXPECT_EQ(g.left, b.left);
+    const HtmlPlaced* textA = PlacedText(ctrl, L"a");
+    ASSERT_NE(textA, nullptr);
+    EXPECT_NEAR(textA->rect.CenterPoint().y, a.CenterPoint().y, 2);  // in the middle of its two rows
+    EXPECT_GT(textA->rect.top, a.top + 8);  // not at the top
+    const HtmlPlaced* textD = PlacedText(ctrl, L"d");
+    ASSERT_NE(textD, nullptr);
+    EXPECT_GE(textD->rect.left, d.left);
+    EXPECT_LT(textD->rect.right, d.right);
+
+    // Four lines in a cell over two rows of one line each: the second row grows, the first not.
+    ctrl.LoadHtml(L"<table border=1><tr><td rowspan=2 valign=top>1<br>2<br>3<br>4</td><td>b</td></tr>"
+                  L"<tr><td>d</td></tr><tr><td colspan=2>z</td></tr></table>",
+                  L"about:blank");
+    f = Frames(ctrl);
+    ASSERT_EQ(f.size(), 4u);
+    const HtmlPlaced* one = PlacedText(ctrl, L"1");
+    const HtmlPlaced* four = PlacedText(ctrl, L"4");
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(four, nullptr);
+    EXPECT_LT(one->rect.top - f[0].top, 6);  // valign=top
+    EXPECT_LE(four->rect.bottom, f[0].bottom);
+    EXPECT_EQ(f[0].bottom, f[2].bottom);
+    EXPECT_LT(f[1].Height(), f[2].Height());
+    EXPECT_EQ(f[3].top, f[0].bottom - 1);  // the spanning row below starts under both
+    // A row span past the table's last row ends with the table.
+    ctrl.LoadHtml(L"<table border=1><tr><td rowspan=9>a</td><td>b</td></tr><tr><td>c</td></tr></table>",
+                  L"about:blank");
+    f = Frames(ctrl);
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_EQ(f[0].bottom, f[2].bottom);
+    EXPECT_EQ(f[2].left, f[1].left);
+}
+
+class ShowingCtrl : public CHtmlCtrl {
+public:
+    using CHtmlCtrl::ShowText;
+};
+
+// After an edit only the blocks that changed are laid out again: the page comes out as a
+// whole layout of the same text gives it, over seeded random edits.
+TEST_F(HtmlCtrlTest, LayingOutAgainAfterAnEditGivesTheWholeLayout)
+{
+    ShowingCtrl edited;
+    ASSERT_TRUE(edited.Create(CRect(0, 0, 400, 300), &host, 0xE901));
+    std::vector<std::wstring> blocks;
+    for (int i = 0; i < 12; ++i)
+        blocks.push_back(L"<p>第" + std::to_wstring(i) + L"段 some words to wrap over the line, " +
+                         std::wstring(i % 3 + 1, L'中') + L"</p>");
+    blocks.push_back(L"<table border=1><tr><td rowspan=2>a</td><td width=40%>b</td></tr><tr><td>c</td></tr></table>");
+    blocks.push_back(L"<p><img src=\"red.bmp\" width=30 height=40> x</p><hr>");
+    std::mt19937 rng(190);
+    const wchar_t kPieces[][24] = {L"字", L" ", L"word ", L"<b>b</b>", L"<br>", L"</p><p>", L"<img src=red.bmp>"};
+    for (int step = 0; step < 200; ++step) {
+        std::wstring& b = blocks[rng() % blocks.size()];
+        const size_t at = b.find(L'>') + 1 + rng() % 6;
+        switch (rng() % 3) {
+        case 0: b.insert(std::min(at, b.size()), kPieces[rng() % std::size(kPieces)]); break;
+        case 1:
+            if (b.size() > at + 4 && b.compare(at, 1, L"<") != 0 && b.find(L'<', at) > at + 1)
+                b.erase(at, 1);
+            break;
+        default:
+            if (rng() % 4 == 0)
+                blocks.insert(blocks.begin() + static_cast<long>(rng() % blocks.size()), L"<p>new</p>");
+            else if (blocks.size() > 3)
+                blocks.erase(blocks.begin() + static_cast<long>(rng() % blocks.size()));
+            break;
+        }
+        std::wstring html;
+        for (const std::wstring& piece : blocks)
+            html += piece;
+        const std::wstring url = Wide(folder + "a.htm");
+        edited.ShowText(html, url, true);
+        ctrl.LoadHtml(html, url);
+        const auto& got = edited.GetLayout();
+        const auto& want = ctrl.GetLayout();
+        ASSERT_EQ(got.size(), want.size()) << step;
+        for (size_t k = 0; k < got.size(); ++k) {
+            ASSERT_EQ(got[k].rect, want[k].rect) << step << " " << k;
+            ASSERT_EQ(got[k].text, want[k].text) << step << " " << k;
+            ASSERT_EQ(got[k].image, want[k].image) << step << " " << k;
+            ASSERT_EQ(got[k].frame, want[k].frame) << step << " " << k;
+            ASSERT_EQ(got[k].rule, want[k].rule) << step << " " << k;
+        }
+        ASSERT_EQ(edited.GetPageHeight(), ctrl.GetPageHeight()) << step;
+    }
+    edited.DestroyWindow();
 }
 
 TEST_F(HtmlCtrlTest, SaveAsWritesThePagesBytes)

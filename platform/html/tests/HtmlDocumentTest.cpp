@@ -174,3 +174,49 @@ TEST(HtmlDocumentTest, LongPagesAreCutAtTheLimit)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HtmlDocumentTest, WidthsAsAttributesAndStylesGiveThem)
+{
+    struct Case {
+        const wchar_t* text;
+        int value;
+        bool percent;
+    } cases[] = {{L"120", 120, false},  {L"50%", 50, true},   {L" 12.7px", 12, false}, {L"9pt", 12, false},
+                 {L"1in", 96, false},   {L"2cm", 75, false},  {L"10mm", 37, false},    {L"2em", 32, false},
+                 {L"abc", 0, false},    {L"", 0, false},      {L"-5", 0, false},       {L"99999999999", 100000, false},
+                 {L"30 %", 30, true}};
+    for (const Case& c : cases) {
+        const HtmlLength length = ParseHtmlLength(c.text);
+        EXPECT_EQ(length.value, c.value) << c.text;
+        if (c.value > 0)
+            EXPECT_EQ(length.percent, c.percent) << c.text;
+    }
+    EXPECT_EQ(HtmlStyleWidthOf(L"border-width: 3px; min-width:9px").value, 0);
+    EXPECT_EQ(HtmlStyleWidthOf(L"color:red;WIDTH : 40%").value, 40);
+    EXPECT_TRUE(HtmlStyleWidthOf(L"color:red;WIDTH : 40%").percent);
+
+    CHtmlDocument doc;
+    doc.Parse(L"<table width=80% style='color:red'><tr><td rowspan=3 width=10 style='width: 2in' valign=top>a"
+              L"<td rowspan=0 colspan=0 valign=bottom>b<td rowspan=5000 width=7>c</table>");
+    ASSERT_GE(doc.blocks.size(), 1u);
+    ASSERT_TRUE(doc.blocks[0].isTable);
+    const HtmlTable& table = doc.blocks[0].table;
+    EXPECT_EQ(table.width.value, 80);
+    EXPECT_TRUE(table.width.percent);
+    ASSERT_EQ(table.rows.size(), 1u);
+    const auto& cells = table.rows[0].cells;
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[0].rowSpan, 3);
+    EXPECT_EQ(cells[0].width.value, 192);  // the style wins
+    EXPECT_EQ(cells[0].valign, HtmlVAlign::Top);
+    EXPECT_EQ(cells[1].rowSpan, 1);
+    EXPECT_EQ(cells[1].span, 1);
+    EXPECT_EQ(cells[1].valign, HtmlVAlign::Bottom);
+    EXPECT_EQ(cells[2].rowSpan, 1000);
+    EXPECT_EQ(cells[2].width.value, 7);
+    EXPECT_EQ(cells[2].valign, HtmlVAlign::Middle);
+}
+
+}  // namespace
