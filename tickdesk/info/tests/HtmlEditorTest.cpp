@@ -421,6 +421,119 @@ TEST_F(HtmlEditorTest, PageKeysMoveTheCaretAPage)
     doc->Release();
 }
 
+// Up and Down move the caret a shown line at the x it had when the first of them was pressed,
+// over short lines, into table cells below one another and through a wrapped paragraph;
+// Shift extends; past the first or last line the caret goes to the text's start or end.
+TEST_F(HtmlEditorTest, UpAndDownMoveALineAtTheKeptX)
+{
+    CountingEditor* e = MakeReady();
+    ASSERT_NE(e, nullptr);
+    HWND server = Server(*e);
+    std::string wrapped;
+    for (int i = 0; i < 40; ++i)
+        wrapped += "word" + std::to_string(i % 10) + " ";
+    e->GetDocument().GetBody(FALSE).SetInnerHTML(
+        ("<P>abcdefgh</P><P>ab</P><P>abcdefgh</P><TABLE border=1><TR><TD>x</TD><TD>abcdefgh</TD></TR>"
+         "<TR><TD>y</TD><TD>abcdefgh</TD></TR></TABLE><P>" + wrapped + "</P>").c_str());
+    ::SetFocus(server);
+    CHtmlDomDocument* doc = e->GetHtmlDocument();
+    CHtmlDomNode* body = doc->Body();
+    CHtmlDomNode* p0 = body->Child(0)->Child(0);
+    CHtmlDomNode* p1 = body->Child(1)->Child(0);
+    CHtmlDomNode* p2 = body->Child(2)->Child(0);
+    std::vector<CHtmlDomNode*> cells;
+    doc->CollectElements(L"TD", cells);
+    ASSERT_EQ(cells.size(), 4u);
+    CHtmlDomNode* last = body->Child(body->ChildCount() - 1)->Child(0);
+    auto key = [&](UINT vk, bool shift = false) {
+        BYTE keys[256];
+        ::GetKeyboardState(keys);
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+        ::SendMessageW(server, WM_KEYDOWN, vk, 1);
+        keys[VK_SHIFT] = 0;
+        ::SetKeyboardState(keys);
+    };
+    auto caret = [&]() {
+        POINT at = {};
+        EXPECT_TRUE(::GetCaretPos(&at));
+        return at;
+    };
+    auto at = [&](CHtmlDomNode* node, size_t offset) {
+        return doc->SelectionEnd().node.Get() == node && doc->SelectionEnd().offset == offset;
+    };
+    auto place = [&](CHtmlDomNode* node, size_t offset) {
+        doc->SetCaret(node, offset);
+        key(VK_RIGHT);  // the caret shown where the model has it
+        key(VK_LEFT);
+    };
+
+    place(p0, 4);
+    const POINT start = caret();
+    key(VK_DOWN);
+    EXPECT_TRUE(at(p1, 2));  // the short line's end
+    const POINT shortLine = caret();
+    EXPECT_GT(shortLine.y, start.y);
+    EXPECT_LT(shortLine.x, start.x);
+    key(VK_DOWN);
+    EXPECT_TRUE(at(p2, 4));  // back at the kept x
+    EXPECT_EQ(caret().x, start.x);
+    key(VK_UP);
+    key(VK_UP);
+    EXPECT_TRUE(at(p0, 4));
+    EXPECT_EQ(caret().x, start.x);
+    key(VK_UP);
+    EXPECT_TRUE(at(p0, 0));  // above the first line: the start
+    // Shift+Down extends from where the caret was.
+    place(p0, 4);
+    key(VK_DOWN, true);
+    EXPECT_EQ(doc->SelectionStart().node.Get(), p0);
+    EXPECT_EQ(doc->SelectionStart().offset, 4u);
+    EXPECT_TRUE(at(p1, 2));
+    key(VK_DOWN, true);
+    EXPECT_EQ(doc->SelectionStart().offset, 4u);
+    EXPECT_TRUE(at(p2, 4));
+
+    // In the second column: the cell below, then the paragraph under the table at that x.
+    CHtmlDomNode* b1 = cells[1]->Child(0);
+    CHtmlDomNode* b2 = cells[3]->Child(0);
+    place(b1, 4);
+    const POINT inCell = caret();
+    key(VK_DOWN);
+    EXPECT_TRUE(at(b2, 4));
+    EXPECT_EQ(caret().x, inCell.x);
+    key(VK_UP);
+    EXPECT_TRUE(at(b1, 4));
+    key(VK_UP);
+    EXPECT_EQ(doc->SelectionEnd().node.Get(), p2);  // the line above the table
+    key(VK_DOWN);
+    key(VK_DOWN);
+    key(VK_DOWN);
+    ASSERT_EQ(doc->SelectionEnd().node.Get(), last);
+    const size_t firstLine = doc->SelectionEnd().offset;
+    EXPECT_GT(firstLine, 0u);
+    EXPECT_NEAR(caret().x, inCell.x, 12);
+    // Through the wrapped paragraph one shown line at a time, then its end.
+    int y = caret().y;
+    size_t offset = firstLine;
+    int lines = 1;
+    for (; lines < 20; ++lines) {
+        key(VK_DOWN);
+        if (caret().y == y)
+            break;
+        EXPECT_GT(caret().y, y);
+        EXPECT_LT(caret().y - y, 30) << lines;  // one line, not more
+        EXPECT_GT(doc->SelectionEnd().offset, offset);
+        y = caret().y;
+        offset = doc->SelectionEnd().offset;
+        if (offset == last->Data().size())
+            break;
+    }
+    EXPECT_GE(lines, 2);
+    EXPECT_TRUE(at(last, last->Data().size()));
+    doc->Release();
+}
+
 TEST_F(HtmlEditorTest, PasteFiltersBeforeReadyAndRefusesABadHeader)
 {
     CountingEditor* e = MakeReady();
