@@ -113,6 +113,13 @@ std::vector<std::wstring> BreakPieces(const std::wstring& text)
     return pieces;
 }
 
+COLORREF TextColorOf(const HtmlPlaced& placed)
+{
+    if (placed.color != kHtmlNoColor)
+        return placed.color;
+    return placed.link >= 0 ? kLinkColor : kTextColor;
+}
+
 std::wstring NotShownPage(const std::wstring& what)
 {
     std::wstring safe;
@@ -526,8 +533,8 @@ bool CHtmlCtrl::PrintTo(HDC printer, const std::wstring& docName)
         for (const HtmlPlaced& placed : m_placed) {
             if (placed.rect.bottom < top || placed.rect.top > top + slice || placed.text.empty())
                 continue;
-            ::SelectObject(printer, FontFor(placed.style, placed.level));
-            ::SetTextColor(printer, placed.link >= 0 ? kLinkColor : kTextColor);
+            ::SelectObject(printer, FontFor(placed));
+            ::SetTextColor(printer, TextColorOf(placed));
             ::TextOutW(printer, placed.rect.left, placed.rect.top, placed.text.c_str(),
                        static_cast<int>(placed.text.size()));
         }
@@ -687,23 +694,39 @@ HBITMAP CHtmlCtrl::Picture(int image)
     return m_pictures[image];
 }
 
-HFONT CHtmlCtrl::FontFor(unsigned style, int level)
+HFONT CHtmlCtrl::FontFor(unsigned style, int level) { return FontFor(style, level, 0, std::wstring()); }
+
+HFONT CHtmlCtrl::FontFor(const HtmlPlaced& placed) { return FontFor(placed.style, placed.level, placed.size, placed.face); }
+
+HFONT CHtmlCtrl::FontFor(unsigned style, int level, int size, const std::wstring& face)
 {
     const bool heading = (style & kHtmlHeading) != 0;
-    const int key = static_cast<int>(style & (kHtmlBold | kHtmlItalic | kHtmlHeading)) | (heading ? level << 8 : 0) |
-                    ((style & 0x1000) != 0 ? 0x10000 : 0) | (m_zoom << 20);
-    // Fonts are shared by every view of the process: making one costs more than a page.
-    static std::vector<std::pair<int, HFONT>> s_fonts;
-    for (auto& f : s_fonts)
-        if (f.first == key)
-            return f.second;
+    const bool underline = (style & (0x1000 | kHtmlUnderline)) != 0;
+    const int key = static_cast<int>(style & (kHtmlBold | kHtmlItalic | kHtmlHeading | kHtmlStrike)) |
+                    (heading ? level << 8 : 0) | (underline ? 0x10000 : 0) | (m_zoom << 20) |
+                    (std::clamp(size, 0, 7) << 24);
+    // Fonts are shared by every view of the process: making one costs more than a page. A page
+    // naming ever more faces gets the page's own face past the cache's bound.
+    struct Made {
+        int key;
+        std::wstring face;
+        HFONT font;
+    };
+    static std::vector<Made> s_fonts;
+    constexpr size_t kMaxFonts = 256;
+    const std::wstring& name = face.empty() || s_fonts.size() >= kMaxFonts ? std::wstring() : face;
+    for (const Made& f : s_fonts)
+        if (f.key == key && f.face == name)
+            return f.font;
     static const int kHeadingHeights[7] = {14, 24, 20, 18, 16, 14, 12};
-    const int height = (heading ? kHeadingHeights[std::clamp(level, 1, 6)] : 14) *
-                       kZoomHeights[std::clamp(m_zoom, 0, 4)] / 14;
+    // FONT sizes 1 to 7 around the page's own 14 pixels, as a browser steps them.
+    static const int kSizeHeights[8] = {14, 9, 11, 14, 16, 21, 28, 42};
+    const int base = heading ? kHeadingHeights[std::clamp(level, 1, 6)] : kSizeHeights[std::clamp(size, 0, 7)];
+    const int height = base * kZoomHeights[std::clamp(m_zoom, 0, 4)] / 14;
     HFONT font = ::CreateFontW(-height, 0, 0, 0, (style & kHtmlBold) != 0 || heading ? FW_BOLD : FW_NORMAL,
-                               (style & kHtmlItalic) != 0, (style & 0x1000) != 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
-                               L"SimSun");
-    s_fonts.emplace_back(key, font);
+                               (style & kHtmlItalic) != 0, underline, (style & kHtmlStrike) != 0, DEFAULT_CHARSET, 0,
+                               0, 0, 0, name.empty() ? L"SimSun" : name.c_str());
+    s_fonts.push_back({key, name, font});
     return font;
 }
 
@@ -712,7 +735,8 @@ namespace {
 bool SameRun(const HtmlRun& a, const CHtmlDocument& da, const HtmlRun& b, const CHtmlDocument& db)
 {
     if (a.text != b.text || a.style != b.style || a.level != b.level || a.link != b.link || a.image != b.image ||
-        a.lineBreak != b.lineBreak || a.field >= 0 || b.field >= 0)
+        a.lineBreak != b.lineBreak || a.size != b.size || a.face != b.face || a.color != b.color ||
+        a.background != b.background || a.field >= 0 || b.field >= 0)
         return false;  // a form field's size follows its value: never taken over
     if (a.image >= 0) {
         const HtmlImage& ia = da.images[a.image];
@@ -724,7 +748,7 @@ bool SameRun(const HtmlRun& a, const CHtmlDocument& da, const HtmlRun& b, const 
 
 bool SameParagraph(const HtmlParagraph& a, const CHtmlDocument& da, const HtmlParagraph& b, const CHtmlDocument& db)
 {
-    if (a.rule != b.rule || a.indent != b.indent || a.runs.size() != b.runs.size())
+    if (a.rule != b.rule || a.indent != b.indent || a.align != b.align || a.runs.size() != b.runs.size())
         return false;
     for (size_t k = 0; k < a.runs.size(); ++k)
         if (!SameRun(a.runs[k], da, b.runs[k], db))
@@ -893,9 +917,26 @@ int CHtmlCtrl::LayoutParagraph(HDC dc, const HtmlParagraph& para, int x0, int w,
     size_t lineStart = m_placed.size();
     auto newLine = [&]() {
         const int h = lineHeight > 0 ? lineHeight : 16;
-        // Text sits on the line's bottom next to a taller picture.
+        // Text sits on the line's bottom next to a taller picture; a centred or right-aligned
+        // line moves by the room left on it (spaces at its end not counted).
+        int dx = 0;
+        if (para.align != 0) {
+            int right = x;
+            const HtmlPlaced* last = m_placed.size() > lineStart ? &m_placed.back() : nullptr;
+            if (last != nullptr && last->image < 0 && last->field < 0 && !last->text.empty() && last->text.back() == L' ') {
+                const size_t spaces = last->text.size() - last->text.find_last_not_of(L' ') - 1;
+                HGDIOBJ before = ::SelectObject(dc, FontFor(*last));
+                SIZE size = {};
+                ::GetTextExtentPoint32W(dc, last->text.c_str() + last->text.size() - std::min(spaces, last->text.size()),
+                                        static_cast<int>(std::min(spaces, last->text.size())), &size);
+                ::SelectObject(dc, before);
+                right -= size.cx;
+            }
+            const int room = std::max(0, x0 + w - right);
+            dx = para.align == 1 ? room / 2 : room;
+        }
         for (size_t k = lineStart; k < m_placed.size(); ++k)
-            m_placed[k].rect.OffsetRect(0, h - m_placed[k].rect.Height());
+            m_placed[k].rect.OffsetRect(dx, h - m_placed[k].rect.Height());
         lineTop += h + 2;
         x = x0;
         lineHeight = 0;
@@ -950,7 +991,7 @@ int CHtmlCtrl::LayoutParagraph(HDC dc, const HtmlParagraph& para, int x0, int w,
             continue;
         }
         const unsigned style = run.style | (run.link >= 0 ? 0x1000u : 0u);
-        ::SelectObject(dc, FontFor(style, run.level));
+        ::SelectObject(dc, FontFor(style, run.level, run.size, run.face));
         for (const std::wstring& piece : BreakPieces(run.text)) {
             SIZE size = {};
             ::GetTextExtentPoint32W(dc, piece.c_str(), static_cast<int>(piece.size()), &size);
@@ -972,6 +1013,10 @@ int CHtmlCtrl::LayoutParagraph(HDC dc, const HtmlParagraph& para, int x0, int w,
                 placed.link = run.link;
                 placed.boxLeft = x0;
                 placed.boxRight = x0 + w;
+                placed.size = run.size;
+                placed.face = run.face;
+                placed.color = run.color;
+                placed.background = run.background;
                 m_placed.push_back(placed);
                 lastRun = static_cast<int>(r);
             }
@@ -1337,8 +1382,13 @@ void CHtmlCtrl::OnPaint()
                 ::FrameRect(dc, &rc, line);
             }
         } else {
-            ::SelectObject(dc, FontFor(placed.style, placed.level));
-            ::SetTextColor(dc, placed.link >= 0 ? kLinkColor : kTextColor);
+            if (placed.background != kHtmlNoColor) {
+                HBRUSH back = ::CreateSolidBrush(placed.background);
+                ::FillRect(dc, &rc, back);
+                ::DeleteObject(back);
+            }
+            ::SelectObject(dc, FontFor(placed));
+            ::SetTextColor(dc, TextColorOf(placed));
             ::TextOutW(dc, rc.left, rc.top, placed.text.c_str(), static_cast<int>(placed.text.size()));
         }
     }

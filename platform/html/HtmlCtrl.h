@@ -99,6 +99,10 @@ struct HtmlPlaced {
     bool rule = false;
     bool frame = false;  // a table cell's border
     int boxLeft = 0, boxRight = 0;  // a text's paragraph: the width it is laid out in
+    int size = 0;                   // a text's FONT size and face, colour and background
+    std::wstring face;
+    unsigned color = kHtmlNoColor;
+    unsigned background = kHtmlNoColor;
 };
 
 class CHtmlCtrl : public CWnd {
@@ -216,6 +220,8 @@ protected:
     bool FireNavigateError(const std::wstring& url, DWORD status);
     void FireStatusText(const std::wstring& text);
     HFONT FontFor(unsigned style, int level);
+    HFONT FontFor(unsigned style, int level, int size, const std::wstring& face);
+    HFONT FontFor(const HtmlPlaced& placed);
     CSize FieldSize(HDC dc, const HtmlField& field);
     void PaintField(HDC dc, const CRect& rc, const HtmlField& field, bool focused);
     void ClickField(int field);

@@ -78,9 +78,48 @@ HtmlLength ParseHtmlLength(const std::wstring& text)
     return length;
 }
 
-HtmlLength HtmlStyleWidthOf(const std::wstring& style)
+unsigned ParseHtmlColor(const std::wstring& text)
 {
-    HtmlLength width;
+    static const struct {
+        const wchar_t* name;
+        unsigned rgb;  // 0xRRGGBB
+    } kNamed[] = {{L"black", 0x000000}, {L"white", 0xFFFFFF}, {L"red", 0xFF0000},    {L"green", 0x008000},
+                  {L"blue", 0x0000FF},  {L"yellow", 0xFFFF00}, {L"gray", 0x808080},  {L"grey", 0x808080},
+                  {L"silver", 0xC0C0C0}, {L"maroon", 0x800000}, {L"navy", 0x000080}, {L"purple", 0x800080},
+                  {L"teal", 0x008080},  {L"olive", 0x808000},  {L"lime", 0x00FF00}, {L"aqua", 0x00FFFF},
+                  {L"fuchsia", 0xFF00FF}, {L"orange", 0xFFA500}};
+    size_t b = 0, e = text.size();
+    while (b < e && std::iswspace(text[b]))
+        ++b;
+    while (e > b && std::iswspace(text[e - 1]))
+        --e;
+    std::wstring t = text.substr(b, e - b);
+    unsigned rgb = 0;
+    bool found = false;
+    for (const auto& named : kNamed)
+        if (_wcsicmp(t.c_str(), named.name) == 0) {
+            rgb = named.rgb;
+            found = true;
+        }
+    if (!found) {
+        if (!t.empty() && t[0] == L'#')
+            t.erase(0, 1);
+        if (t.size() == 3)
+            t = {t[0], t[0], t[1], t[1], t[2], t[2]};
+        if (t.size() != 6 || t.find_first_not_of(L"0123456789abcdefABCDEF") != std::wstring::npos)
+            return kHtmlNoColor;
+        rgb = static_cast<unsigned>(std::wcstoul(t.c_str(), nullptr, 16));
+    }
+    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+}
+
+namespace {
+
+// The value a style's text gives the property (the last one), empty when none.
+std::wstring StyleValue(const std::wstring& style, const wchar_t* property)
+{
+    const size_t length = wcslen(property);
+    std::wstring value;
     size_t at = 0;
     while (at < style.size()) {
         size_t end = style.find(L';', at);
@@ -93,12 +132,20 @@ HtmlLength HtmlStyleWidthOf(const std::wstring& style)
                 ++b;
             while (e > b && std::iswspace(style[e - 1]))
                 --e;
-            if (e - b == 5 && _wcsnicmp(style.c_str() + b, L"width", 5) == 0)
-                width = ParseHtmlLength(style.substr(colon + 1, end - colon - 1));  // the last one counts
+            if (e - b == length && _wcsnicmp(style.c_str() + b, property, length) == 0)
+                value = style.substr(colon + 1, end - colon - 1);
         }
         at = end + 1;
     }
-    return width;
+    return value;
+}
+
+}  // namespace
+
+HtmlLength HtmlStyleWidthOf(const std::wstring& style)
+{
+    const std::wstring value = StyleValue(style, L"width");
+    return value.empty() ? HtmlLength() : ParseHtmlLength(value);
 }
 
 std::wstring DecodeHtmlEntities(const wchar_t* p, size_t n)
@@ -203,7 +250,20 @@ private:
     CHtmlDocument& m_doc;
     const wchar_t* m_p;
     size_t m_n;
+    void UpdateAlign(const Tag& tag);
+    void UpdateFont(const Tag& tag);
+    int CurrentAlign() const { return m_aligns.empty() ? 0 : m_aligns.back().second; }
+
     int m_bold = 0, m_italic = 0, m_pre = 0, m_heading = 0, m_list = 0;
+    int m_underline = 0, m_strike = 0;
+    struct FontState {
+        int size = 0;
+        std::wstring face;
+        unsigned color = kHtmlNoColor;
+        unsigned background = kHtmlNoColor;
+    };
+    std::vector<FontState> m_fonts;                       // FONT elements open
+    std::vector<std::pair<std::wstring, int>> m_aligns;  // blocks open and the alignment each gives
     int m_link = -1;
     int m_form = -1;
     bool m_inTitle = false;
@@ -248,6 +308,7 @@ void Parser::NewParagraph()
         if (cell->empty() || !cell->back().runs.empty() || cell->back().rule)
             cell->emplace_back();
         cell->back().indent = m_list;
+        cell->back().align = CurrentAlign();
         return;
     }
     if (OpenTable() != nullptr)
@@ -256,6 +317,7 @@ void Parser::NewParagraph()
         m_doc.blocks.back().paragraph.rule)
         m_doc.blocks.emplace_back();
     m_doc.blocks.back().paragraph.indent = m_list;
+    m_doc.blocks.back().paragraph.align = CurrentAlign();
 }
 
 void Parser::AddRun(HtmlRun run)
@@ -308,8 +370,14 @@ void Parser::AddText(const std::wstring& raw)
     HtmlRun run;
     run.text = std::move(collapsed);
     run.style = (m_bold > 0 ? kHtmlBold : 0) | (m_italic > 0 ? kHtmlItalic : 0) | (m_heading > 0 ? kHtmlHeading : 0) |
-                (m_pre > 0 ? kHtmlPre : 0);
+                (m_pre > 0 ? kHtmlPre : 0) | (m_underline > 0 ? kHtmlUnderline : 0) | (m_strike > 0 ? kHtmlStrike : 0);
     run.level = m_heading;
+    if (!m_fonts.empty()) {
+        run.size = m_fonts.back().size;
+        run.face = m_fonts.back().face;
+        run.color = m_fonts.back().color;
+        run.background = m_fonts.back().background;
+    }
     run.link = m_link;
     AddRun(std::move(run));
 }
@@ -469,11 +537,81 @@ void Parser::ReadSelect(size_t& i, const Tag& tag)
     AddField(std::move(field));
 }
 
+int AlignOf(const std::wstring& value)
+{
+    const std::wstring v = Lower(value);
+    if (v.find(L"center") != std::wstring::npos || v.find(L"middle") != std::wstring::npos)
+        return 1;
+    if (v.find(L"right") != std::wstring::npos)
+        return 2;
+    return v.find(L"left") != std::wstring::npos || v.find(L"justify") != std::wstring::npos ? 0 : -1;
+}
+
+// The blocks that set the alignment of the paragraphs inside them (P closes a P still open).
+void Parser::UpdateAlign(const Tag& tag)
+{
+    const std::wstring& n = tag.name;
+    auto popTo = [&](const std::wstring& name) {
+        for (size_t k = m_aligns.size(); k-- > 0;)
+            if (m_aligns[k].first == name) {
+                m_aligns.resize(k);
+                return;
+            }
+    };
+    if (tag.closing) {
+        popTo(n);
+        return;
+    }
+    if (n == L"p" && !m_aligns.empty() && m_aligns.back().first == L"p")
+        m_aligns.pop_back();
+    int align = AlignOf(tag.Attribute(L"align"));
+    const int styled = AlignOf(StyleValue(tag.Attribute(L"style"), L"text-align"));
+    if (styled >= 0)
+        align = styled;
+    if (align < 0)
+        align = n == L"center" ? 1 : CurrentAlign();
+    if (m_aligns.size() < 64)
+        m_aligns.emplace_back(n, align);
+}
+
+void Parser::UpdateFont(const Tag& tag)
+{
+    if (tag.closing) {
+        if (!m_fonts.empty())
+            m_fonts.pop_back();
+        return;
+    }
+    FontState font = m_fonts.empty() ? FontState() : m_fonts.back();
+    const std::wstring face = tag.Attribute(L"face");
+    if (!face.empty())
+        font.face = face.substr(0, std::min<size_t>(face.find(L','), 32));
+    const std::wstring size = tag.Attribute(L"size");
+    if (!size.empty()) {
+        const int value = _wtoi(size.c_str());
+        const int base = font.size > 0 ? font.size : 3;
+        font.size = std::clamp(size[0] == L'+' || size[0] == L'-' ? base + value : value, 1, 7);
+    }
+    const std::wstring style = tag.Attribute(L"style");
+    const unsigned color = ParseHtmlColor(tag.Attribute(L"color"));
+    const unsigned styledColor = ParseHtmlColor(StyleValue(style, L"color"));
+    if (styledColor != kHtmlNoColor)
+        font.color = styledColor;
+    else if (color != kHtmlNoColor)
+        font.color = color;
+    const unsigned background = ParseHtmlColor(StyleValue(style, L"background-color"));
+    if (background != kHtmlNoColor)
+        font.background = background;
+    if (m_fonts.size() < 64)
+        m_fonts.push_back(std::move(font));
+}
+
 void Parser::HandleTag(const Tag& tag)
 {
     const std::wstring& n = tag.name;
     const bool open = !tag.closing;
     auto count = [&](int& c) { c = open ? c + 1 : std::max(0, c - 1); };
+    if (n == L"p" || n == L"div" || n == L"center" || (n.size() == 2 && n[0] == L'h' && n[1] >= L'1' && n[1] <= L'6'))
+        UpdateAlign(tag);
     if (n == L"title") {
         m_inTitle = open;
     } else if (n == L"head") {
@@ -484,6 +622,12 @@ void Parser::HandleTag(const Tag& tag)
         count(m_bold);
     } else if (n == L"i" || n == L"em") {
         count(m_italic);
+    } else if (n == L"u" || n == L"ins") {
+        count(m_underline);
+    } else if (n == L"strike" || n == L"s" || n == L"del") {
+        count(m_strike);
+    } else if (n == L"font") {
+        UpdateFont(tag);
     } else if (n == L"pre") {
         count(m_pre);
         NewParagraph();

@@ -13,6 +13,10 @@ constexpr unsigned kHtmlBold = 1;
 constexpr unsigned kHtmlItalic = 2;
 constexpr unsigned kHtmlHeading = 4;  // heading level in HtmlRun::level
 constexpr unsigned kHtmlPre = 8;
+constexpr unsigned kHtmlUnderline = 16;
+constexpr unsigned kHtmlStrike = 32;
+// A run's colour when the page gives none (colours are COLORREF values).
+constexpr unsigned kHtmlNoColor = 0xFFFFFFFFu;
 
 struct HtmlRun {
     std::wstring text;
@@ -22,12 +26,17 @@ struct HtmlRun {
     int image = -1;    // a picture instead of text
     int field = -1;    // a form field instead of text
     bool lineBreak = false;
+    int size = 0;      // FONT size 1..7, 0 for the page's own
+    std::wstring face;  // FONT face, empty for the page's own
+    unsigned color = kHtmlNoColor;
+    unsigned background = kHtmlNoColor;
 };
 
 struct HtmlParagraph {
     std::vector<HtmlRun> runs;
     bool rule = false;  // a horizontal rule
     int indent = 0;     // list depth
+    int align = 0;      // 0 left, 1 centre, 2 right
 };
 
 // A width as a page gives it: pixels, a percentage of the width it sits in, or none (0).
@@ -62,6 +71,8 @@ struct HtmlTable {
 // A width attribute ("120", "50%") or a style's width ("120px", "9pt", "30%"); none when it
 // does not start with a number.
 HtmlLength ParseHtmlLength(const std::wstring& text);
+// A colour as a page writes it ("#ff0000", "ff0000", "red") as a COLORREF, or kHtmlNoColor.
+unsigned ParseHtmlColor(const std::wstring& text);
 // The width a style attribute's text sets ("width: 30%"), none when it sets no width.
 HtmlLength HtmlStyleWidthOf(const std::wstring& style);
 

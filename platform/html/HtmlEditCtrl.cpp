@@ -194,7 +194,7 @@ HtmlDomPoint CHtmlEditCtrl::PointAt(CPoint client)
         const long distance = dy * 10000 + dx;
         if (bestDistance < 0 || distance < bestDistance) {
             bestDistance = distance;
-            HGDIOBJ old = ::SelectObject(dc, FontFor(p.style, p.level));
+            HGDIOBJ old = ::SelectObject(dc, FontFor(p));
             size_t k = 0;
             while (k < p.text.size()) {
                 SIZE extent = {};
@@ -262,7 +262,7 @@ CRect CHtmlEditCtrl::CaretBox(size_t* run)
         if (run != nullptr)
             *run = static_cast<size_t>(&p - m_placed.data());
         if (caret < index + p.text.size() || (caret == index + p.text.size() && !next)) {
-            HGDIOBJ old = ::SelectObject(dc, FontFor(p.style, p.level));
+            HGDIOBJ old = ::SelectObject(dc, FontFor(p));
             SIZE extent = {};
             ::GetTextExtentPoint32W(dc, p.text.c_str(), static_cast<int>(caret - index), &extent);
             ::SelectObject(dc, old);
@@ -381,7 +381,7 @@ HtmlDomPoint CHtmlEditCtrl::PointOnLine(const Line& line, int x)
             continue;
         const bool last = k + 1 == line.last;
         if (x >= p.rect.left || k == line.first) {
-            HGDIOBJ old = ::SelectObject(dc, FontFor(p.style, p.level));
+            HGDIOBJ old = ::SelectObject(dc, FontFor(p));
             size_t c = 0;
             SIZE before = {};
             while (c < p.text.size()) {

@@ -429,6 +429,86 @@ TEST_F(HtmlCtrlTest, RowSpanningCellsCoverTheRowsBelow)
     EXPECT_EQ(f[2].left, f[1].left);
 }
 
+// Paragraph alignment from align, a style's text-align and CENTER, inherited by what a block
+// holds; FONT sizes, faces and colours, underline and strike-through on the runs.
+TEST_F(HtmlCtrlTest, AlignmentAndFontsShowOnTheRuns)
+{
+    CRect client;
+    ctrl.GetClientRect(&client);
+    const int left = 8, right = client.Width() - 8, middle = (left + right) / 2;
+    struct Case {
+        const wchar_t* html;
+        int where;  // -1 at the left, 0 centred, 1 at the right
+    } cases[] = {
+        {L"<p align=center>word</p>", 0},
+        {L"<P ALIGN=\"right\">word</P>", 1},
+        {L"<center>word</center>", 0},
+        {L"<p style=\"color:red; text-align: right\">word</p>", 1},
+        {L"<div align=right><p>word</p></div>", 1},
+        {L"<div align=right><p align=left>word</p></div>", -1},
+        {L"<div align=center></div><p>word</p>", -1},
+        {L"<p align=right>a<p>word", -1},
+        {L"<table><tr><td><p align=right>word</p></td><td>b</td></tr></table>", 1},
+    };
+    for (const Case& c : cases) {
+        ctrl.LoadHtml(c.html, L"about:blank");
+        const HtmlPlaced* word = PlacedText(ctrl, L"word");
+        ASSERT_NE(word, nullptr) << c.html;
+        if (c.where < 0) {
+            EXPECT_EQ(word->rect.left, left) << c.html;
+        } else if (c.where == 0) {
+            EXPECT_NEAR(word->rect.CenterPoint().x, middle, 1) << c.html;
+        } else if (wcsstr(c.html, L"<table") == nullptr) {
+            EXPECT_EQ(word->rect.right, right) << c.html;
+        } else {
+            // In the first of two cells: at its right, before the middle of the page.
+            EXPECT_GT(word->rect.left, left + 40) << c.html;
+            EXPECT_LT(word->rect.right, middle) << c.html;
+        }
+    }
+    // A wrapped centred paragraph: every line centred, the space at a line's end not counted.
+    std::wstring many = L"<p align=center>";
+    for (int i = 0; i < 30; ++i)
+        many += L"word ";
+    ctrl.LoadHtml(many + L"</p>", L"about:blank");
+    std::vector<const HtmlPlaced*> lines;
+    for (const HtmlPlaced& placed : ctrl.GetLayout())
+        if (!placed.text.empty())
+            lines.push_back(&placed);
+    ASSERT_GE(lines.size(), 2u);
+    ASSERT_EQ(lines[0]->text.back(), L' ');
+    const int gapLeft = lines[0]->rect.left - left, gapRight = right - lines[0]->rect.right;
+    EXPECT_GT(gapLeft, 0);
+    EXPECT_GE(gapLeft - gapRight, 2);  // by the space's width, not 0
+    EXPECT_LE(gapLeft - gapRight, 12);
+
+    ctrl.LoadHtml(L"<p><font size=1>s</font><font size=7>L</font><font color=\"#ff0000\" face=\"Arial, sans\">c"
+                  L"<font size=+2>d</font></font><u>u</u><strike>k</strike><s>k2</s>n</p>",
+                  L"about:blank");
+    auto run = [&](const wchar_t* text) {
+        const HtmlPlaced* p = PlacedText(ctrl, text);
+        EXPECT_NE(p, nullptr) << text;
+        static const HtmlPlaced none;
+        return p != nullptr ? *p : none;
+    };
+    EXPECT_LT(run(L"s").rect.Height(), run(L"n").rect.Height());
+    EXPECT_GT(run(L"L").rect.Height(), 2 * run(L"n").rect.Height());
+    EXPECT_EQ(run(L"c").color, RGB(255, 0, 0));
+    EXPECT_EQ(run(L"c").face, L"Arial");
+    EXPECT_EQ(run(L"d").color, RGB(255, 0, 0));  // inherited by the inner FONT
+    EXPECT_EQ(run(L"d").size, 5);
+    EXPECT_EQ(run(L"n").color, kHtmlNoColor);
+    EXPECT_EQ(run(L"n").size, 0);
+    EXPECT_NE(run(L"u").style & kHtmlUnderline, 0u);
+    EXPECT_NE(run(L"k").style & kHtmlStrike, 0u);
+    EXPECT_NE(run(L"k2").style & kHtmlStrike, 0u);
+    EXPECT_EQ(run(L"n").style & (kHtmlUnderline | kHtmlStrike), 0u);
+    EXPECT_EQ(ParseHtmlColor(L"#00f"), RGB(0, 0, 255));
+    EXPECT_EQ(ParseHtmlColor(L" Navy "), RGB(0, 0, 128));
+    EXPECT_EQ(ParseHtmlColor(L"#12345"), kHtmlNoColor);
+    EXPECT_EQ(ParseHtmlColor(L"0x1234"), kHtmlNoColor);
+}
+
 class ShowingCtrl : public CHtmlCtrl {
 public:
     using CHtmlCtrl::ShowText;
@@ -447,7 +527,8 @@ TEST_F(HtmlCtrlTest, LayingOutAgainAfterAnEditGivesTheWholeLayout)
     blocks.push_back(L"<table border=1><tr><td rowspan=2>a</td><td width=40%>b</td></tr><tr><td>c</td></tr></table>");
     blocks.push_back(L"<p><img src=\"red.bmp\" width=30 height=40> x</p><hr>");
     std::mt19937 rng(190);
-    const wchar_t kPieces[][24] = {L"字", L" ", L"word ", L"<b>b</b>", L"<br>", L"</p><p>", L"<img src=red.bmp>"};
+    const wchar_t kPieces[][40] = {L"字", L" ", L"word ", L"<b>b</b>", L"<br>", L"</p><p>", L"<img src=red.bmp>",
+                                   L"<font color=red size=5>f</font>", L"</p><p align=center>", L"<u>u</u>"};
     for (int step = 0; step < 200; ++step) {
         std::wstring& b = blocks[rng() % blocks.size()];
         const size_t at = b.find(L'>') + 1 + rng() % 6;
@@ -479,6 +560,9 @@ TEST_F(HtmlCtrlTest, LayingOutAgainAfterAnEditGivesTheWholeLayout)
             ASSERT_EQ(got[k].image, want[k].image) << step << " " << k;
             ASSERT_EQ(got[k].frame, want[k].frame) << step << " " << k;
             ASSERT_EQ(got[k].rule, want[k].rule) << step << " " << k;
+            ASSERT_EQ(got[k].style, want[k].style) << step << " " << k;
+            ASSERT_EQ(got[k].size, want[k].size) << step << " " << k;
+            ASSERT_EQ(got[k].color, want[k].color) << step << " " << k;
         }
         ASSERT_EQ(edited.GetPageHeight(), ctrl.GetPageHeight()) << step;
     }
