@@ -1029,7 +1029,7 @@ int CHtmlCtrl::LayoutParagraph(HDC dc, const HtmlParagraph& para, int x0, int w,
     return lineTop + 4;
 }
 
-int CHtmlCtrl::LayoutTable(HDC dc, const HtmlTable& table, int width, int y)
+int CHtmlCtrl::LayoutTable(HDC dc, const HtmlTable& table, int width, int y, int ordinal)
 {
     size_t columns = 1;
     const std::vector<GridCell> grid = PlaceCells(table, columns);
@@ -1108,6 +1108,7 @@ int CHtmlCtrl::LayoutTable(HDC dc, const HtmlTable& table, int width, int y)
                 frame.rect = CRect(lefts[cell.column], rowTops[r], lefts[cell.column + cell.columns] + 1,
                                    rowTops[r + cell.rows] + 1);
                 frame.frame = true;
+                frame.table = ordinal;
                 m_placed.push_back(frame);
                 for (size_t c = cell.column; c < cell.column + cell.columns; ++c)
                     coveredUntil[c] = r + cell.rows;
@@ -1118,6 +1119,7 @@ int CHtmlCtrl::LayoutTable(HDC dc, const HtmlTable& table, int width, int y)
                 HtmlPlaced frame;
                 frame.rect = CRect(lefts[c], rowTops[r], lefts[c + 1] + 1, rowTops[r + 1] + 1);
                 frame.frame = true;
+                frame.table = ordinal;
                 m_placed.push_back(frame);
             }
         }
@@ -1153,11 +1155,13 @@ void CHtmlCtrl::Layout(const CHtmlDocument* previous)
     }
     m_laidWidth = width;
     m_laidZoom = m_zoom;
-    auto takeOver = [&](const BlockSpan& old, int y) {
+    auto takeOver = [&](const BlockSpan& old, int y, int table) {
         BlockSpan span{m_placed.size(), old.count, y, y + old.bottom - old.top};
         for (size_t k = old.first; k < old.first + old.count; ++k) {
             m_placed.push_back(std::move(before[k]));
             m_placed.back().rect.OffsetRect(0, y - old.top);
+            if (m_placed.back().frame)
+                m_placed.back().table = table;  // a table added or removed before it
         }
         m_blockSpans.push_back(span);
         return span.bottom;
@@ -1168,18 +1172,20 @@ void CHtmlCtrl::Layout(const CHtmlDocument* previous)
     const size_t blocks = m_doc.blocks.size();
     m_placed.reserve(before.size());
     m_blockSpans.reserve(blocks);
-    for (size_t b = 0; b < blocks; ++b) {
+    int tables = 0;  // outermost tables before the block
+    for (size_t b = 0; b < blocks; tables += m_doc.blocks[b].isTable ? 1 : 0, ++b) {
         if (b < same) {
-            y = takeOver(beforeSpans[b], y);
+            y = takeOver(beforeSpans[b], y, tables);
             continue;
         }
         if (b >= blocks - sameAtEnd) {
-            y = takeOver(beforeSpans[beforeSpans.size() - (blocks - b)], y);
+            y = takeOver(beforeSpans[beforeSpans.size() - (blocks - b)], y, tables);
             continue;
         }
         const HtmlBlock& block = m_doc.blocks[b];
         BlockSpan span{m_placed.size(), 0, y, y};
-        y = block.isTable ? LayoutTable(dc, block.table, width, y) : LayoutParagraph(dc, block.paragraph, kMargin, width, y);
+        y = block.isTable ? LayoutTable(dc, block.table, width, y, tables)
+                          : LayoutParagraph(dc, block.paragraph, kMargin, width, y);
         span.count = m_placed.size() - span.first;
         span.bottom = y;
         m_blockSpans.push_back(span);
@@ -1345,6 +1351,12 @@ void CHtmlCtrl::OnPaint()
 {
     PAINTSTRUCT ps;
     HDC target = ::BeginPaint(m_hWnd, &ps);
+    PaintTo(target);
+    ::EndPaint(m_hWnd, &ps);
+}
+
+void CHtmlCtrl::PaintTo(HDC target)
+{
     CRect client;
     GetClientRect(&client);
     HDC dc = ::CreateCompatibleDC(target);
@@ -1394,11 +1406,11 @@ void CHtmlCtrl::OnPaint()
     }
     ::DeleteObject(line);
     ::SelectObject(dc, oldFont);
+    PaintOver(dc);
     ::BitBlt(target, 0, 0, client.Width(), client.Height(), dc, 0, 0, SRCCOPY);
     ::SelectObject(dc, oldBitmap);
     ::DeleteObject(bitmap);
     ::DeleteDC(dc);
-    ::EndPaint(m_hWnd, &ps);
 }
 
 int CHtmlCtrl::FieldAt(CPoint point) const

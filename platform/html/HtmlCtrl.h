@@ -98,6 +98,7 @@ struct HtmlPlaced {
     int field = -1;
     bool rule = false;
     bool frame = false;  // a table cell's border
+    int table = -1;      // a border's table, by order among the page's outermost tables
     int boxLeft = 0, boxRight = 0;  // a text's paragraph: the width it is laid out in
     int size = 0;                   // a text's FONT size and face, colour and background
     std::wstring face;
@@ -177,6 +178,8 @@ public:
     // The file a local address names, or empty for other addresses.
     static std::wstring LocalPath(const std::wstring& url);
 
+    // The shown part of the page drawn onto a DC of the client's size (the paint, a picture of it).
+    void PaintTo(HDC target);
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
     afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -202,7 +205,7 @@ protected:
     // Lays the page out; the blocks that are alike in the previous document keep their pieces.
     void Layout(const CHtmlDocument* previous = nullptr);
     int LayoutParagraph(HDC dc, const HtmlParagraph& para, int x0, int width, int y);
-    int LayoutTable(HDC dc, const HtmlTable& table, int width, int y);
+    int LayoutTable(HDC dc, const HtmlTable& table, int width, int y, int ordinal);
     void UpdateScrollBar();
     void ScrollTo(int y);
     enum class HistoryMove { Push, Keep };
@@ -219,6 +222,8 @@ protected:
     void FireCommandStates();
     bool FireNavigateError(const std::wstring& url, DWORD status);
     void FireStatusText(const std::wstring& text);
+    // What a derived view draws over the page (page coordinates less scroll), before it shows.
+    virtual void PaintOver(HDC) {}
     HFONT FontFor(unsigned style, int level);
     HFONT FontFor(unsigned style, int level, int size, const std::wstring& face);
     HFONT FontFor(const HtmlPlaced& placed);

@@ -36,6 +36,27 @@ std::vector<CHtmlDomNode*> BodyTexts(const CHtmlDomDocument& doc)
     return out;
 }
 
+// The page's tables that are in no other table, in reading order (the layout's order).
+std::vector<CHtmlDomNode*> OutermostTables(CHtmlDomDocument& doc)
+{
+    std::vector<CHtmlDomNode*> all, out;
+    doc.CollectElements(L"TABLE", all);
+    for (CHtmlDomNode* table : all) {
+        const CHtmlDomNode* p = table->Parent();
+        while (p != nullptr && p->TagName() != L"TABLE")
+            p = p->Parent();
+        if (p == nullptr)
+            out.push_back(table);
+    }
+    return out;
+}
+
+template <class T>
+size_t IndexIn(const std::vector<T*>& list, const CHtmlDomNode* node)
+{
+    return static_cast<size_t>(std::find(list.begin(), list.end(), node) - list.begin());
+}
+
 bool IsTextRun(const HtmlPlaced& p) { return !p.text.empty() && p.image < 0 && p.field < 0 && !p.rule && !p.frame; }
 
 constexpr int kRevealMargin = 4;
@@ -405,6 +426,78 @@ HtmlDomPoint CHtmlEditCtrl::PointOnLine(const Line& line, int x)
     return PointOfTextIndex(TextIndexOfShown(best, startsRun), startsRun);
 }
 
+void CHtmlEditCtrl::PaintOver(HDC dc)
+{
+    if (m_model == nullptr || !IsDesignMode())
+        return;
+    if (m_model->GetSelectionKind() == HtmlSelectionKind::Text) {
+        const HtmlDomPoint& start = m_model->SelectionStart();
+        const HtmlDomPoint& end = m_model->SelectionEnd();
+        if (start.node.Get() == end.node.Get() && start.offset == end.offset)
+            return;  // a caret only
+        size_t a = ShownIndexOf(TextIndexOf(m_model->SelectionStart()));
+        size_t b = ShownIndexOf(TextIndexOf(m_model->SelectionEnd()));
+        if (a > b)
+            std::swap(a, b);
+        if (a == b)
+            return;
+        // The selected characters of each piece shown inverted.
+        size_t index = 0;
+        for (const HtmlPlaced& p : m_placed) {
+            if (!IsTextRun(p))
+                continue;
+            const size_t from = std::max(a, index), to = std::min(b, index + p.text.size());
+            if (from < to) {
+                HGDIOBJ old = ::SelectObject(dc, FontFor(p));
+                SIZE left = {}, right = {};
+                ::GetTextExtentPoint32W(dc, p.text.c_str(), static_cast<int>(from - index), &left);
+                ::GetTextExtentPoint32W(dc, p.text.c_str(), static_cast<int>(to - index), &right);
+                ::SelectObject(dc, old);
+                const RECT box = {p.rect.left + left.cx, p.rect.top - m_scrollY, p.rect.left + right.cx,
+                                  p.rect.bottom - m_scrollY};
+                ::InvertRect(dc, &box);
+            }
+            index += p.text.size();
+            if (index >= b)
+                break;
+        }
+        return;
+    }
+    if (m_model->GetSelectionKind() != HtmlSelectionKind::Control)
+        return;
+    // A selected picture, rule or table framed as the object it is.
+    std::vector<CHtmlDomNode*> images, rules;
+    m_model->CollectElements(L"IMG", images);
+    m_model->CollectElements(L"HR", rules);
+    const std::vector<CHtmlDomNode*> tables = OutermostTables(*m_model);
+    for (const auto& control : m_model->SelectedControls()) {
+        const size_t image = IndexIn(images, control.Get());
+        const size_t rule = IndexIn(rules, control.Get());
+        const size_t table = IndexIn(tables, control.Get());
+        CRect box(0, 0, 0, 0);
+        bool found = false;
+        size_t rulesSeen = 0;
+        for (const HtmlPlaced& p : m_placed) {
+            const bool mine = (p.image >= 0 && static_cast<size_t>(p.image) == image) ||
+                              (p.rule && rulesSeen == rule) || (p.frame && p.table >= 0 && static_cast<size_t>(p.table) == table);
+            rulesSeen += p.rule;
+            if (mine)
+                box = !found ? p.rect : CRect(std::min(box.left, p.rect.left), std::min(box.top, p.rect.top),
+                                              std::max(box.right, p.rect.right), std::max(box.bottom, p.rect.bottom));
+            found = found || mine;
+        }
+        if (!found)
+            continue;
+        box.OffsetRect(0, -m_scrollY);
+        box.InflateRect(2, 2);
+        HBRUSH mark = ::CreateSolidBrush(RGB(0, 0, 0));
+        ::FrameRect(dc, &box, mark);
+        box.InflateRect(-1, -1);
+        ::FrameRect(dc, &box, mark);
+        ::DeleteObject(mark);
+    }
+}
+
 void CHtmlEditCtrl::MovePage(int direction, bool extend)
 {
     if (m_model->GetSelectionKind() != HtmlSelectionKind::Text) {
@@ -491,6 +584,23 @@ void CHtmlEditCtrl::OnDesignClick(CPoint point, bool extend, bool word)
         }
         images += p.image >= 0;
         rules += p.rule;
+    }
+    // A click on a table's border selects the table.
+    for (const HtmlPlaced& p : m_placed) {
+        if (!p.frame || p.table < 0)
+            continue;
+        const bool insideX = page.x >= p.rect.left - 1 && page.x <= p.rect.right;
+        const bool insideY = page.y >= p.rect.top - 1 && page.y <= p.rect.bottom;
+        const bool onX = std::abs(page.x - p.rect.left) <= 1 || std::abs(page.x - (p.rect.right - 1)) <= 1;
+        const bool onY = std::abs(page.y - p.rect.top) <= 1 || std::abs(page.y - (p.rect.bottom - 1)) <= 1;
+        if ((onX && insideY) || (onY && insideX)) {
+            const std::vector<CHtmlDomNode*> tables = OutermostTables(*m_model);
+            if (static_cast<size_t>(p.table) < tables.size()) {
+                m_model->SetControlSelection({tables[p.table]});
+                Changed();
+                return;
+            }
+        }
     }
     HtmlDomPoint at = PointAt(point);
     if (!at.node)

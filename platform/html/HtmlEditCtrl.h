@@ -30,6 +30,8 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The selection: its text inverted, a selected picture, rule or table framed.
+    void PaintOver(HDC dc) override;
 
 private:
     bool OnDesignKey(UINT key);

@@ -526,6 +526,7 @@ TEST_F(HtmlCtrlTest, LayingOutAgainAfterAnEditGivesTheWholeLayout)
                          std::wstring(i % 3 + 1, L'中') + L"</p>");
     blocks.push_back(L"<table border=1><tr><td rowspan=2>a</td><td width=40%>b</td></tr><tr><td>c</td></tr></table>");
     blocks.push_back(L"<p><img src=\"red.bmp\" width=30 height=40> x</p><hr>");
+    blocks.insert(blocks.begin() + 3, L"<table border=2 width=50%><tr><td>t</td><td colspan=2>u</td></tr></table>");
     std::mt19937 rng(190);
     const wchar_t kPieces[][40] = {L"字", L" ", L"word ", L"<b>b</b>", L"<br>", L"</p><p>", L"<img src=red.bmp>",
                                    L"<font color=red size=5>f</font>", L"</p><p align=center>", L"<u>u</u>"};
@@ -559,6 +560,7 @@ TEST_F(HtmlCtrlTest, LayingOutAgainAfterAnEditGivesTheWholeLayout)
             ASSERT_EQ(got[k].text, want[k].text) << step << " " << k;
             ASSERT_EQ(got[k].image, want[k].image) << step << " " << k;
             ASSERT_EQ(got[k].frame, want[k].frame) << step << " " << k;
+            ASSERT_EQ(got[k].table, want[k].table) << step << " " << k;
             ASSERT_EQ(got[k].rule, want[k].rule) << step << " " << k;
             ASSERT_EQ(got[k].style, want[k].style) << step << " " << k;
             ASSERT_EQ(got[k].size, want[k].size) << step << " " << k;

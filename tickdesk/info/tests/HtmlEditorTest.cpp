@@ -534,6 +534,71 @@ TEST_F(HtmlEditorTest, UpAndDownMoveALineAtTheKeptX)
     doc->Release();
 }
 
+// The selection shows: selected text inverted, a clicked picture or table framed; a click on a
+// table's border selects the table, one inside a cell puts the caret there.
+TEST_F(HtmlEditorTest, SelectionsShowAndATableBorderSelectsTheTable)
+{
+    CountingEditor* e = MakeReady();
+    ASSERT_NE(e, nullptr);
+    HWND server = Server(*e);
+    e->GetDocument().GetBody(FALSE).SetInnerHTML(
+        "<P>abcdefghij</P><TABLE border=1><TR><TD>cell</TD><TD>b</TD></TR></TABLE><P>end</P>");
+    ::SetFocus(server);
+    CHtmlEditCtrl* view = e->GetServerWindow();
+    ASSERT_NE(view, nullptr);
+    CRect client;
+    view->GetClientRect(&client);
+    // Dark pixels of the page as painted, in a band of rows.
+    auto dark = [&](int top, int bottom) {
+        HDC screen = ::GetDC(server);
+        HDC dc = ::CreateCompatibleDC(screen);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.Width(), client.Height());
+        HGDIOBJ old = ::SelectObject(dc, bitmap);
+        view->Sync();  // as its paint does
+        view->PaintTo(dc);
+        int n = 0;
+        for (int y = std::max(0, top); y < std::min<int>(bottom, client.Height()); ++y)
+            for (int x = 0; x < client.Width(); ++x)
+                n += GetRValue(::GetPixel(dc, x, y)) < 100;
+        ::SelectObject(dc, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(dc);
+        ::ReleaseDC(server, screen);
+        return n;
+    };
+    CHtmlDomDocument* doc = e->GetHtmlDocument();
+    CHtmlDomNode* text = doc->Body()->Child(0)->Child(0);
+    doc->SetCaret(text, 2);
+    const int plain = dark(0, 30);
+    doc->SetTextSelection(text, 2, text, 8);
+    const int selected = dark(0, 30);
+    EXPECT_GT(selected, plain + 200);  // six characters' boxes inverted
+    doc->SetTextSelection(text, 8, text, 2);  // either way round
+    EXPECT_EQ(dark(0, 30), selected);
+
+    CRect frame(0, 0, 0, 0);
+    view->Sync();
+    for (const HtmlPlaced& p : view->GetLayout())
+        if (p.frame) {
+            frame = p.rect;
+            break;
+        }
+    ASSERT_GT(frame.Width(), 0);
+    const int tablePlain = dark(frame.top - 4, frame.bottom + 4);
+    ::SendMessageW(server, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(frame.left, frame.CenterPoint().y));
+    ::SendMessageW(server, WM_LBUTTONUP, 0, MAKELPARAM(frame.left, frame.CenterPoint().y));
+    ASSERT_EQ(doc->GetSelectionKind(), HtmlSelectionKind::Control);
+    ASSERT_EQ(doc->SelectedControls().size(), 1u);
+    EXPECT_EQ(doc->SelectedControls()[0]->TagName(), L"TABLE");
+    EXPECT_GT(dark(frame.top - 4, frame.bottom + 4), tablePlain + 100);  // framed
+    // Inside the cell: the caret in its text.
+    ::SendMessageW(server, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(frame.left + 8, frame.CenterPoint().y));
+    ::SendMessageW(server, WM_LBUTTONUP, 0, MAKELPARAM(frame.left + 8, frame.CenterPoint().y));
+    ASSERT_EQ(doc->GetSelectionKind(), HtmlSelectionKind::Text);
+    EXPECT_EQ(doc->SelectionEnd().node->Data(), L"cell");
+    doc->Release();
+}
+
 TEST_F(HtmlEditorTest, PasteFiltersBeforeReadyAndRefusesABadHeader)
 {
     CountingEditor* e = MakeReady();
