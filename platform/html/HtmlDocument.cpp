@@ -30,6 +30,8 @@ struct Tag {
     }
 };
 
+bool SameLook(const HtmlRun& a, const HtmlRun& b);
+
 // A table's or a cell's width: its style's width wins over its width attribute, as in CSS.
 HtmlLength BoxWidth(const Tag& tag)
 {
@@ -250,6 +252,7 @@ private:
     CHtmlDocument& m_doc;
     const wchar_t* m_p;
     size_t m_n;
+    HtmlRun StyledRun() const;  // a run with the look of the markup open here
     void UpdateAlign(const Tag& tag);
     void UpdateFont(const Tag& tag);
     int CurrentAlign() const { return m_aligns.empty() ? 0 : m_aligns.back().second; }
@@ -271,6 +274,7 @@ private:
     int m_tableDepth = 0;   // tables open; only the outermost makes rows and cells
     bool m_inCell = false;
     bool m_spacePending = false;
+    HtmlRun m_spaceRun;  // the look of the space pending (where it stood)
     size_t m_cells = 0;
 };
 
@@ -350,16 +354,29 @@ void Parser::AddText(const std::wstring& raw)
     } else {
         for (wchar_t c : text) {
             if (IsSpace(c)) {
+                if (!m_spacePending)
+                    m_spaceRun = StyledRun();
                 m_spacePending = true;
                 continue;
             }
-            if (m_spacePending && !collapsed.empty())
+            if (m_spacePending && !collapsed.empty()) {
                 collapsed += L' ';
-            else if (m_spacePending && collapsed.empty()) {
-                // A space before the text joins it to what came before on the line.
+            } else if (m_spacePending && collapsed.empty()) {
+                // A space before the text joins it to what came before on the line, with the
+                // look of where it stood: after "<U>a</U> b" the space is not underlined.
                 HtmlParagraph& para = CurrentParagraph();
-                if (!para.runs.empty() && !para.runs.back().lineBreak)
-                    collapsed += L' ';
+                if (!para.runs.empty() && !para.runs.back().lineBreak) {
+                    HtmlRun& last = para.runs.back();
+                    if (SameLook(m_spaceRun, StyledRun())) {
+                        collapsed += L' ';
+                    } else if (last.image < 0 && last.field < 0 && !last.text.empty() && SameLook(m_spaceRun, last)) {
+                        last.text += L' ';
+                    } else {
+                        HtmlRun space = m_spaceRun;
+                        space.text = L" ";
+                        AddRun(std::move(space));
+                    }
+                }
             }
             m_spacePending = false;
             collapsed += c;
@@ -367,8 +384,14 @@ void Parser::AddText(const std::wstring& raw)
     }
     if (collapsed.empty())
         return;
-    HtmlRun run;
+    HtmlRun run = StyledRun();
     run.text = std::move(collapsed);
+    AddRun(std::move(run));
+}
+
+HtmlRun Parser::StyledRun() const
+{
+    HtmlRun run;
     run.style = (m_bold > 0 ? kHtmlBold : 0) | (m_italic > 0 ? kHtmlItalic : 0) | (m_heading > 0 ? kHtmlHeading : 0) |
                 (m_pre > 0 ? kHtmlPre : 0) | (m_underline > 0 ? kHtmlUnderline : 0) | (m_strike > 0 ? kHtmlStrike : 0);
     run.level = m_heading;
@@ -379,7 +402,13 @@ void Parser::AddText(const std::wstring& raw)
         run.background = m_fonts.back().background;
     }
     run.link = m_link;
-    AddRun(std::move(run));
+    return run;
+}
+
+bool SameLook(const HtmlRun& a, const HtmlRun& b)
+{
+    return a.style == b.style && a.level == b.level && a.link == b.link && a.size == b.size && a.face == b.face &&
+           a.color == b.color && a.background == b.background;
 }
 
 bool Parser::ReadTag(size_t& i, Tag& tag)

@@ -29,7 +29,8 @@ TEST(HtmlDocumentTest, KeepsTitleTextLinksAndPictures)
     EXPECT_NE(heading.style & kHtmlHeading, 0u);
     EXPECT_EQ(heading.level, 1);
     const HtmlRun& bold = doc.blocks[1].paragraph.runs[1];
-    EXPECT_EQ(bold.text, L" 粗");
+    EXPECT_EQ(bold.text, L"粗");  // the space stays with the text it ended
+    EXPECT_EQ(doc.blocks[1].paragraph.runs[0].text, L"第一段 ");
     EXPECT_NE(bold.style & kHtmlBold, 0u);
     EXPECT_EQ(doc.blocks[2].paragraph.runs[0].link, 0);
 }
@@ -217,6 +218,36 @@ TEST(HtmlDocumentTest, WidthsAsAttributesAndStylesGiveThem)
     EXPECT_EQ(cells[2].rowSpan, 1000);
     EXPECT_EQ(cells[2].width.value, 7);
     EXPECT_EQ(cells[2].valign, HtmlVAlign::Middle);
+}
+
+}  // namespace
+
+namespace {
+
+// A collapsed space keeps the look of where it stood, not of the text after it.
+TEST(HtmlDocumentTest, SpacesKeepTheLookOfWhereTheyStood)
+{
+    struct Case {
+        const wchar_t* html;
+        std::vector<std::pair<std::wstring, unsigned>> runs;
+    } cases[] = {
+        {L"<p>a <u>b</u> <s>c</s></p>", {{L"a ", 0}, {L"b", kHtmlUnderline}, {L" ", 0}, {L"c", kHtmlStrike}}},
+        {L"<p><u>a </u>b</p>", {{L"a ", kHtmlUnderline}, {L"b", 0}}},
+        {L"<p><u>a</u><u> b</u></p>", {{L"a", kHtmlUnderline}, {L" b", kHtmlUnderline}}},
+        {L"<p>a<b> </b>c</p>", {{L"a", 0}, {L" ", kHtmlBold}, {L"c", 0}}},
+        {L"<p>a\r\n  b</p>", {{L"a b", 0}}},
+    };
+    for (const Case& c : cases) {
+        CHtmlDocument doc;
+        doc.Parse(c.html);
+        ASSERT_FALSE(doc.blocks.empty()) << c.html;
+        const auto& runs = doc.blocks[0].paragraph.runs;
+        ASSERT_EQ(runs.size(), c.runs.size()) << c.html;
+        for (size_t k = 0; k < runs.size(); ++k) {
+            EXPECT_EQ(runs[k].text, c.runs[k].first) << c.html << " " << k;
+            EXPECT_EQ(runs[k].style, c.runs[k].second) << c.html << " " << k;
+        }
+    }
 }
 
 }  // namespace
