@@ -1,6 +1,7 @@
 #include "platform/html/HtmlEditCtrl.h"
 #include <windowsx.h>
 #include <algorithm>
+#include <climits>
 #include <vector>
 #include "platform/html/HtmlClipboardReader.h"
 #include "platform/html/HtmlDomRange.h"
@@ -265,7 +266,7 @@ void CHtmlEditCtrl::PlaceEditCaret(bool reveal)
 CRect CHtmlEditCtrl::CaretBox(size_t* run)
 {
     Sync();
-    const HtmlDomPoint end = m_model->SelectionEnd();
+    const HtmlDomPoint end = Focus();
     const size_t caret = ShownIndexOf(TextIndexOf(end));
     // Where one run ends and the next begins, a caret before a character of its node shows
     // at the next run's start (the next line's, the next paragraph's), unless Up or Down put
@@ -325,7 +326,7 @@ void CHtmlEditCtrl::MoveLine(int direction, bool extend)
     Sync();
     if (m_model->GetSelectionKind() != HtmlSelectionKind::Text) {
         const HtmlDomPoint end = PointOfTextIndex(direction < 0 ? 0 : static_cast<size_t>(-1));
-        m_model->SetCaret(end.node.Get(), end.offset);
+        Select(end, end);
         return;
     }
     // The goal holds while the caret stays where the last Up or Down put it.
@@ -362,7 +363,7 @@ void CHtmlEditCtrl::MoveLine(int direction, bool extend)
             bestHolds = holds;
         }
     }
-    const HtmlDomPoint anchor = m_model->SelectionStart();
+    const HtmlDomPoint anchor = Anchor();
     HtmlDomPoint at;
     m_lineEnd = false;
     if (best == nullptr) {
@@ -374,16 +375,67 @@ void CHtmlEditCtrl::MoveLine(int direction, bool extend)
     if (!at.node)
         return;
     if (extend && anchor.node)
-        m_model->SetTextSelection(anchor.node.Get(), anchor.offset, at.node.Get(), at.offset);
+        Select(anchor, at);
     else
-        m_model->SetCaret(at.node.Get(), at.offset);
-    m_lineMoveEnd = m_model->SelectionEnd();
+        Select(at, at);
+    m_lineMoveEnd = Focus();
 }
+
+HtmlDomPoint CHtmlEditCtrl::Anchor() const
+{
+    HtmlDomPoint anchor, focus;
+    m_editing->GetEnds(anchor, focus);
+    return anchor;
+}
+
+HtmlDomPoint CHtmlEditCtrl::Focus() const
+{
+    HtmlDomPoint anchor, focus;
+    m_editing->GetEnds(anchor, focus);
+    return focus;
+}
+
+void CHtmlEditCtrl::Select(const HtmlDomPoint& anchor, const HtmlDomPoint& focus) { m_editing->MoveTo(anchor, focus); }
 
 bool CHtmlEditCtrl::LineMoveHolds() const
 {
-    const HtmlDomPoint end = m_model->SelectionEnd();
+    const HtmlDomPoint end = Focus();
     return m_lineMoveEnd.node && end.node.Get() == m_lineMoveEnd.node.Get() && end.offset == m_lineMoveEnd.offset;
+}
+
+void CHtmlEditCtrl::MoveToLineEdge(int direction, bool extend, bool wholeText)
+{
+    Sync();
+    if (m_model->GetSelectionKind() != HtmlSelectionKind::Text) {
+        direction < 0 ? m_editing->Home(extend) : m_editing->End(extend);
+        return;
+    }
+    HtmlDomPoint at;
+    if (wholeText) {
+        at = PointOfTextIndex(direction < 0 ? 0 : static_cast<size_t>(-1));
+    } else {
+        size_t run = 0;
+        CaretBox(&run);
+        const std::vector<Line> lines = Lines();
+        const Line* current = nullptr;
+        for (const Line& line : lines)
+            if (run >= line.first && run < line.last)
+                current = &line;
+        if (current == nullptr) {
+            direction < 0 ? m_editing->Home(extend) : m_editing->End(extend);
+            return;
+        }
+        // The shown line's start or end, not the paragraph's.
+        at = PointOnLine(*current, direction < 0 ? INT_MIN : INT_MAX);
+    }
+    if (!at.node)
+        return;
+    const HtmlDomPoint anchor = Anchor();
+    if (extend && anchor.node)
+        Select(anchor, at);
+    else
+        Select(at, at);
+    m_lineMoveEnd = Focus();
 }
 
 HtmlDomPoint CHtmlEditCtrl::PointOnLine(const Line& line, int x)
@@ -503,22 +555,22 @@ void CHtmlEditCtrl::MovePage(int direction, bool extend)
     if (m_model->GetSelectionKind() != HtmlSelectionKind::Text) {
         // From an object or nothing the caret starts at the page's first or last text.
         const HtmlDomPoint end = PointOfTextIndex(direction < 0 ? 0 : static_cast<size_t>(-1));
-        m_model->SetCaret(end.node.Get(), end.offset);
+        Select(end, end);
     }
     CRect client;
     GetClientRect(&client);
     const int page = std::max<int>(16, client.Height() - 16);
     const CRect box = CaretBox();
-    const HtmlDomPoint anchor = m_model->SelectionStart();
+    const HtmlDomPoint anchor = Anchor();
     ScrollTo(m_scrollY + direction * page);
     // The point a page away, in the scrolled view's coordinates.
     const HtmlDomPoint at = PointAt(CPoint(box.left, box.CenterPoint().y + direction * page - m_scrollY));
     if (!at.node)
         return;
     if (extend && anchor.node)
-        m_model->SetTextSelection(anchor.node.Get(), anchor.offset, at.node.Get(), at.offset);
+        Select(anchor, at);
     else
-        m_model->SetCaret(at.node.Get(), at.offset);
+        Select(at, at);
 }
 
 BOOL CHtmlEditCtrl::Paste()
@@ -530,7 +582,7 @@ BOOL CHtmlEditCtrl::Paste()
         return FALSE;
     if (m_model->GetSelectionKind() == HtmlSelectionKind::None) {
         const HtmlDomPoint end = PointOfTextIndex(static_cast<size_t>(-1));
-        m_model->SetCaret(end.node.Get(), end.offset);
+        Select(end, end);
     }
     const BOOL done = m_editing != nullptr && m_editing->PasteHTML(html);
     Changed();
@@ -540,10 +592,12 @@ BOOL CHtmlEditCtrl::Paste()
 bool CHtmlEditCtrl::OnDesignKey(UINT key)
 {
     const bool shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
-    if (key != VK_UP && key != VK_DOWN && key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU) {
+    // Up and Down keep their x; Home and End start from the line the caret shows on.
+    if (key != VK_UP && key != VK_DOWN && key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU)
         m_goalX = -1;
+    if (key != VK_UP && key != VK_DOWN && key != VK_HOME && key != VK_END && key != VK_SHIFT && key != VK_CONTROL &&
+        key != VK_MENU)
         m_lineEnd = false;
-    }
     switch (key) {
     case VK_LEFT: m_editing->MoveLeft(shift); break;
     case VK_RIGHT: m_editing->MoveRight(shift); break;
@@ -552,8 +606,10 @@ bool CHtmlEditCtrl::OnDesignKey(UINT key)
         MoveLine(key == VK_UP ? -1 : 1, shift);
         Changed();
         return true;
-    case VK_HOME: m_editing->Home(shift); break;
-    case VK_END: m_editing->End(shift); break;
+    case VK_HOME:
+    case VK_END:
+        MoveToLineEdge(key == VK_HOME ? -1 : 1, shift, (::GetKeyState(VK_CONTROL) & 0x8000) != 0);
+        break;
     case VK_PRIOR: MovePage(-1, shift); break;
     case VK_NEXT: MovePage(1, shift); break;
     case VK_DELETE: m_editing->Delete(); break;
@@ -612,12 +668,12 @@ void CHtmlEditCtrl::OnDesignClick(CPoint point, bool extend, bool word)
             --b;
         while (e < data.size() && data[e] != L' ' && data[e] != 0xA0)
             ++e;
-        m_model->SetTextSelection(at.node.Get(), b, at.node.Get(), e);
+        Select({at.node, b}, {at.node, e});
     } else if (extend && m_model->GetSelectionKind() == HtmlSelectionKind::Text) {
-        const HtmlDomPoint anchor = m_model->SelectionStart();
-        m_model->SetTextSelection(anchor.node.Get(), anchor.offset, at.node.Get(), at.offset);
+        const HtmlDomPoint anchor = Anchor();
+        Select(anchor, at);
     } else {
-        m_model->SetCaret(at.node.Get(), at.offset);
+        Select(at, at);
     }
     Changed();
 }
@@ -667,10 +723,10 @@ LRESULT CHtmlEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEMOVE:
         if ((wParam & MK_LBUTTON) != 0 && ::GetCapture() == m_hWnd &&
             m_model->GetSelectionKind() == HtmlSelectionKind::Text) {
-            const HtmlDomPoint anchor = m_model->SelectionStart();
+            const HtmlDomPoint anchor = Anchor();
             const HtmlDomPoint at = PointAt(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
             if (at.node) {
-                m_model->SetTextSelection(anchor.node.Get(), anchor.offset, at.node.Get(), at.offset);
+                Select(anchor, at);
                 Changed();
             }
         }

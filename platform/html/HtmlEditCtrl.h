@@ -60,6 +60,13 @@ private:
     // keys was pressed, into other paragraphs and table cells; Shift extends.
     void MoveLine(int direction, bool extend);
     HtmlDomPoint PointOnLine(const Line& line, int x);
+    // Home and End: the shown line's start or end; with Ctrl the text's.
+    void MoveToLineEdge(int direction, bool extend, bool wholeText);
+    // The selection's ends as the editing keeps them (the caret shows at the focus), and a
+    // move of the surface's own through it.
+    HtmlDomPoint Anchor() const;
+    HtmlDomPoint Focus() const;
+    void Select(const HtmlDomPoint& anchor, const HtmlDomPoint& focus);
     // Whether the caret is still where the last Up or Down put it.
     bool LineMoveHolds() const;
     // PgUp and PgDn: the caret goes a page up or down, the view with it.

@@ -531,6 +531,47 @@ TEST_F(HtmlEditorTest, UpAndDownMoveALineAtTheKeptX)
     }
     EXPECT_GE(lines, 2);
     EXPECT_TRUE(at(last, last->Data().size()));
+
+    // Home and End go to the shown line's start and end, Ctrl+Home to the text's start.
+    place(last, 0);
+    key(VK_DOWN);
+    const POINT second = caret();
+    const size_t inSecond = doc->SelectionEnd().offset;
+    key(VK_END);
+    EXPECT_EQ(caret().y, second.y);  // on the same line, not the next one's start
+    EXPECT_GT(caret().x, 300);
+    const size_t lineEnd = doc->SelectionEnd().offset;
+    EXPECT_GT(lineEnd, inSecond);
+    EXPECT_LT(lineEnd, last->Data().size());
+    key(VK_HOME, true);
+    EXPECT_EQ(caret().y, second.y);
+    EXPECT_LT(caret().x, 20);
+    EXPECT_EQ(doc->SelectionEnd().offset, lineEnd);  // the model's ends in reading order
+    EXPECT_EQ(doc->SelectionStart().offset, inSecond);
+    // The caret at the focus: Shift+Up goes on from the line's start, a line above.
+    key(VK_UP, true);
+    EXPECT_LT(caret().y, second.y);
+    EXPECT_EQ(doc->SelectionEnd().offset, lineEnd);
+    EXPECT_LT(doc->SelectionStart().offset, inSecond);
+    BYTE keys[256];
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    key(VK_HOME);
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
+    EXPECT_TRUE(at(p0, 0));
+
+    // A move between two typing bursts makes them two steps to undo.
+    place(p0, 1);
+    Char(server, L'X');
+    key(VK_DOWN);
+    Char(server, L'Y');
+    EXPECT_EQ(p0->Data(), L"aXbcdefgh");
+    EXPECT_EQ(doc->Body()->Child(1)->Child(0)->Data(), L"abY");
+    EXPECT_TRUE(e->ExecCommand(43));
+    EXPECT_EQ(doc->Body()->Child(0)->Child(0)->Data(), L"aXbcdefgh");
+    EXPECT_EQ(doc->Body()->Child(1)->Child(0)->Data(), L"ab");
     doc->Release();
 }
 
