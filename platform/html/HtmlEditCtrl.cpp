@@ -1,5 +1,6 @@
 #include "platform/html/HtmlEditCtrl.h"
 #include <windowsx.h>
+#include <imm.h>
 #include <algorithm>
 #include <climits>
 #include <vector>
@@ -235,6 +236,22 @@ HtmlDomPoint CHtmlEditCtrl::PointAt(CPoint client)
     }
     ::ReleaseDC(m_hWnd, dc);
     return PointOfTextIndex(TextIndexOfShown(best, bestStartsRun), bestStartsRun);
+}
+
+void CHtmlEditCtrl::PlaceComposition()
+{
+    // The input method's window opens at the caret, not at the window's corner.
+    if (m_model == nullptr || m_model->GetSelectionKind() != HtmlSelectionKind::Text)
+        return;
+    HIMC context = ::ImmGetContext(m_hWnd);
+    if (context == NULL)
+        return;
+    const CRect where = CaretBox();
+    COMPOSITIONFORM form = {};
+    form.dwStyle = CFS_POINT;
+    form.ptCurrentPos = {where.left, where.top - m_scrollY};
+    ::ImmSetCompositionWindow(context, &form);
+    ::ImmReleaseContext(m_hWnd, context);
 }
 
 void CHtmlEditCtrl::PlaceEditCaret(bool reveal)
@@ -738,6 +755,9 @@ LRESULT CHtmlEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
         if (OnDesignKey(static_cast<UINT>(wParam)))
             return 0;
+        break;
+    case WM_IME_STARTCOMPOSITION:
+        PlaceComposition();
         break;
     case WM_CHAR: {
         wchar_t c = static_cast<wchar_t>(wParam);

@@ -37,6 +37,7 @@ private:
     bool OnDesignKey(UINT key);
     void OnDesignClick(CPoint point, bool extend, bool word);
     void Changed();
+    void PlaceComposition();
     // reveal: the view scrolls to the caret when it is out of sight.
     void PlaceEditCaret(bool reveal = false);
     // Index of a point among the characters of the BODY's text nodes, and back.

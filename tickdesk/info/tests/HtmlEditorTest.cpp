@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <imm.h>
 #include <algorithm>
 #include <cstring>
 #include <random>
@@ -561,6 +562,18 @@ TEST_F(HtmlEditorTest, UpAndDownMoveALineAtTheKeptX)
     keys[VK_CONTROL] = 0;
     ::SetKeyboardState(keys);
     EXPECT_TRUE(at(p0, 0));
+
+    // The input method's window opens where the caret is.
+    place(p2, 4);
+    ::SendMessageW(server, WM_IME_STARTCOMPOSITION, 0, 0);
+    HIMC context = ::ImmGetContext(server);
+    ASSERT_NE(context, nullptr);
+    COMPOSITIONFORM form = {};
+    EXPECT_TRUE(::ImmGetCompositionWindow(context, &form));
+    EXPECT_EQ(form.dwStyle, static_cast<DWORD>(CFS_POINT));
+    EXPECT_EQ(form.ptCurrentPos.x, caret().x);
+    EXPECT_EQ(form.ptCurrentPos.y, caret().y);
+    ::ImmReleaseContext(server, context);
 
     // A move between two typing bursts makes them two steps to undo.
     place(p0, 1);
