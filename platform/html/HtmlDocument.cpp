@@ -256,6 +256,15 @@ private:
     void UpdateAlign(const Tag& tag);
     void UpdateFont(const Tag& tag);
     int CurrentAlign() const { return m_aligns.empty() ? 0 : m_aligns.back().second; }
+    // Leaves the cell open: what it set for its paragraphs ends with it.
+    void PopCellAlign()
+    {
+        for (size_t k = m_aligns.size(); k-- > 0;)
+            if (m_aligns[k].first == L"td") {
+                m_aligns.resize(k);
+                return;
+            }
+    }
 
     int m_bold = 0, m_italic = 0, m_pre = 0, m_heading = 0, m_list = 0;
     int m_underline = 0, m_strike = 0;
@@ -267,6 +276,7 @@ private:
     };
     std::vector<FontState> m_fonts;                       // FONT elements open
     std::vector<std::pair<std::wstring, int>> m_aligns;  // blocks open and the alignment each gives
+    int m_rowAlign = -1;                                 // the open row's alignment, -1 none
     int m_link = -1;
     int m_form = -1;
     bool m_inTitle = false;
@@ -296,12 +306,16 @@ std::vector<HtmlParagraph>* Parser::Paragraphs()
 HtmlParagraph& Parser::CurrentParagraph()
 {
     if (std::vector<HtmlParagraph>* cell = Paragraphs()) {
-        if (cell->empty())
+        if (cell->empty()) {
             cell->emplace_back();
+            cell->back().align = CurrentAlign();
+        }
         return cell->back();
     }
-    if (m_doc.blocks.empty() || m_doc.blocks.back().isTable)
+    if (m_doc.blocks.empty() || m_doc.blocks.back().isTable) {
         m_doc.blocks.emplace_back();
+        m_doc.blocks.back().paragraph.align = CurrentAlign();
+    }
     return m_doc.blocks.back().paragraph;
 }
 
@@ -752,7 +766,10 @@ void Parser::HandleTag(const Tag& tag)
         } else if (m_tableDepth > 0) {
             if (--m_tableDepth == 0) {
                 m_inCell = false;
+                PopCellAlign();
+                m_rowAlign = -1;
                 m_doc.blocks.emplace_back();
+                m_doc.blocks.back().paragraph.align = CurrentAlign();
             } else {
                 NewParagraph();
             }
@@ -761,6 +778,8 @@ void Parser::HandleTag(const Tag& tag)
         if (open && m_cells < kHtmlMaxCells)
             OpenTable()->rows.emplace_back();
         m_inCell = false;
+        PopCellAlign();
+        m_rowAlign = open ? AlignOf(tag.Attribute(L"align")) : -1;
     } else if ((n == L"td" || n == L"th") && m_tableDepth == 1) {
         HtmlTable* table = OpenTable();
         if (open && m_cells < kHtmlMaxCells) {
@@ -776,8 +795,20 @@ void Parser::HandleTag(const Tag& tag)
             cell.valign = valign == L"top" ? HtmlVAlign::Top : valign == L"bottom" ? HtmlVAlign::Bottom : HtmlVAlign::Middle;
             ++m_cells;
             m_inCell = true;
+            // The cell's alignment, else its row's; a header centred. A table does not take
+            // the alignment of what holds it, as browsers show pages without a doctype.
+            PopCellAlign();
+            int align = AlignOf(tag.Attribute(L"align"));
+            const int styled = AlignOf(StyleValue(tag.Attribute(L"style"), L"text-align"));
+            if (styled >= 0)
+                align = styled;
+            if (align < 0)
+                align = m_rowAlign >= 0 ? m_rowAlign : n == L"th" ? 1 : 0;
+            if (m_aligns.size() < 64)
+                m_aligns.emplace_back(L"td", align);
         } else if (!open) {
             m_inCell = false;
+            PopCellAlign();
         }
         m_spacePending = false;
     } else if ((n == L"tr" || n == L"td" || n == L"th") && m_tableDepth > 1) {

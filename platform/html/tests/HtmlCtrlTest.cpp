@@ -448,7 +448,7 @@ TEST_F(HtmlCtrlTest, AlignmentAndFontsShowOnTheRuns)
         {L"<div align=right><p align=left>word</p></div>", -1},
         {L"<div align=center></div><p>word</p>", -1},
         {L"<p align=right>a<p>word", -1},
-        {L"<table><tr><td><p align=right>word</p></td><td>b</td></tr></table>", 1},
+        {L"<div align=center><table><tr><td>a</td></tr></table>word</div>", 0},
     };
     for (const Case& c : cases) {
         ctrl.LoadHtml(c.html, L"about:blank");
@@ -458,13 +458,39 @@ TEST_F(HtmlCtrlTest, AlignmentAndFontsShowOnTheRuns)
             EXPECT_EQ(word->rect.left, left) << c.html;
         } else if (c.where == 0) {
             EXPECT_NEAR(word->rect.CenterPoint().x, middle, 1) << c.html;
-        } else if (wcsstr(c.html, L"<table") == nullptr) {
-            EXPECT_EQ(word->rect.right, right) << c.html;
         } else {
-            // In the first of two cells: at its right, before the middle of the page.
-            EXPECT_GT(word->rect.left, left + 40) << c.html;
-            EXPECT_LT(word->rect.right, middle) << c.html;
+            EXPECT_EQ(word->rect.right, right) << c.html;
         }
+    }
+    // In a table's first cell: the cell's align, its row's, a header centred, a paragraph's
+    // own; what holds the table does not reach into it.
+    const Case cells[] = {
+        {L"<table border=1><tr><td align=right>word</td><td>b</td></tr></table>", 1},
+        {L"<table border=1><tr align=center><td>word</td><td>b</td></tr></table>", 0},
+        {L"<table border=1><tr align=center><td align=left>word</td><td>b</td></tr></table>", -1},
+        {L"<table border=1><tr><th>word</th><td>b</td></tr></table>", 0},
+        {L"<table border=1><tr><td style=\"text-align:right\">word<td>b</table>", 1},
+        {L"<table border=1><tr><td><p align=right>word</p></td><td>b</td></tr></table>", 1},
+        {L"<table border=1><tr><td align=right><p>word</p></td><td>b</td></tr></table>", 1},
+        {L"<center><table border=1><tr><td>word</td><td>b</td></tr></table></center>", -1},
+        {L"<table border=1><tr><td align=right>a</td></tr><tr><td>word</td><td>b</td></tr></table>", -1},
+    };
+    for (const Case& c : cells) {
+        ctrl.LoadHtml(c.html, L"about:blank");
+        const HtmlPlaced* word = PlacedText(ctrl, L"word");
+        const std::vector<CRect> frames = Frames(ctrl);
+        ASSERT_NE(word, nullptr) << c.html;
+        ASSERT_FALSE(frames.empty()) << c.html;
+        CRect cell = frames[0];
+        for (const CRect& f : frames)
+            if (f.top <= word->rect.top && f.bottom >= word->rect.bottom && f.left <= word->rect.left)
+                cell = f;  // the first-column cell of the word's row
+        if (c.where < 0)
+            EXPECT_EQ(word->rect.left, cell.left + 3) << c.html;
+        else if (c.where == 0)
+            EXPECT_NEAR(word->rect.CenterPoint().x, (cell.left + cell.right - 1) / 2, 1) << c.html;
+        else
+            EXPECT_EQ(word->rect.right, cell.right - 1 - 3) << c.html;
     }
     // A wrapped centred paragraph: every line centred, the space at a line's end not counted.
     std::wstring many = L"<p align=center>";
