@@ -1,5 +1,6 @@
 #include "platform/html/HtmlCtrl.h"
 #include <algorithm>
+#include <unordered_map>
 #include "platform/classlib/DC.h"
 #include <commdlg.h>
 #include "platform/html/HtmlMht.h"
@@ -110,6 +111,13 @@ std::vector<std::wstring> BreakPieces(const std::wstring& text)
         i = j;
     }
     return pieces;
+}
+
+COLORREF TextColorOf(const HtmlPlaced& placed)
+{
+    if (placed.color != kHtmlNoColor)
+        return placed.color;
+    return placed.link >= 0 ? kLinkColor : kTextColor;
 }
 
 std::wstring NotShownPage(const std::wstring& what)
@@ -525,8 +533,8 @@ bool CHtmlCtrl::PrintTo(HDC printer, const std::wstring& docName)
         for (const HtmlPlaced& placed : m_placed) {
             if (placed.rect.bottom < top || placed.rect.top > top + slice || placed.text.empty())
                 continue;
-            ::SelectObject(printer, FontFor(placed.style, placed.level));
-            ::SetTextColor(printer, placed.link >= 0 ? kLinkColor : kTextColor);
+            ::SelectObject(printer, FontFor(placed));
+            ::SetTextColor(printer, TextColorOf(placed));
             ::TextOutW(printer, placed.rect.left, placed.rect.top, placed.text.c_str(),
                        static_cast<int>(placed.text.size()));
         }
@@ -597,17 +605,40 @@ void CHtmlCtrl::LoadHtml(const std::wstring& html, const std::wstring& url)
     FireDocumentComplete();
 }
 
-void CHtmlCtrl::ShowText(const std::wstring& html, const std::wstring& url)
+void CHtmlCtrl::ShowText(const std::wstring& html, const std::wstring& url, bool again)
 {
+    CHtmlDocument previous = std::move(m_doc);
+    m_doc = CHtmlDocument();
     m_doc.Parse(html);
+    again = again && url == m_url;
     m_url = url;
+    // The same page shown again keeps the pictures it read, by address.
+    std::vector<HBITMAP> pictures(m_doc.images.size(), nullptr);
+    std::vector<bool> tried(m_doc.images.size(), false);
+    if (again) {
+        std::unordered_map<std::wstring, std::vector<size_t>> read;  // by address, the last first
+        for (size_t j = std::min(previous.images.size(), m_pictures.size()); j-- > 0;)
+            if (m_pictureTried[j])
+                read[previous.images[j].src].push_back(j);
+        for (size_t i = 0; i < m_doc.images.size(); ++i) {
+            auto found = read.find(m_doc.images[i].src);
+            if (found == read.end() || found->second.empty())
+                continue;
+            const size_t j = found->second.back();
+            found->second.pop_back();
+            pictures[i] = m_pictures[j];
+            tried[i] = true;
+            m_pictures[j] = NULL;
+        }
+    }
     ReleasePictures();
-    m_pictures.assign(m_doc.images.size(), nullptr);
-    m_pictureTried.assign(m_doc.images.size(), false);
-    m_scrollY = 0;
+    m_pictures = std::move(pictures);
+    m_pictureTried = std::move(tried);
+    if (!again)
+        m_scrollY = 0;
     m_pressedLink = -1;
     FocusField(-1);
-    Layout();
+    Layout(again ? &previous : nullptr);
     if (m_hWnd != NULL)
         Invalidate(FALSE);
 }
@@ -663,86 +694,278 @@ HBITMAP CHtmlCtrl::Picture(int image)
     return m_pictures[image];
 }
 
-HFONT CHtmlCtrl::FontFor(unsigned style, int level)
+HFONT CHtmlCtrl::FontFor(unsigned style, int level) { return FontFor(style, level, 0, std::wstring()); }
+
+HFONT CHtmlCtrl::FontFor(const HtmlPlaced& placed) { return FontFor(placed.style, placed.level, placed.size, placed.face); }
+
+HFONT CHtmlCtrl::FontFor(unsigned style, int level, int size, const std::wstring& face)
 {
     const bool heading = (style & kHtmlHeading) != 0;
-    const int key = static_cast<int>(style & (kHtmlBold | kHtmlItalic | kHtmlHeading)) | (heading ? level << 8 : 0) |
-                    ((style & 0x1000) != 0 ? 0x10000 : 0) | (m_zoom << 20);
-    // Fonts are shared by every view of the process: making one costs more than a page.
-    static std::vector<std::pair<int, HFONT>> s_fonts;
-    for (auto& f : s_fonts)
-        if (f.first == key)
-            return f.second;
+    const bool underline = (style & (0x1000 | kHtmlUnderline)) != 0;
+    const int key = static_cast<int>(style & (kHtmlBold | kHtmlItalic | kHtmlHeading | kHtmlStrike)) |
+                    (heading ? level << 8 : 0) | (underline ? 0x10000 : 0) | (m_zoom << 20) |
+                    (std::clamp(size, 0, 7) << 24);
+    // Fonts are shared by every view of the process: making one costs more than a page. A page
+    // naming ever more faces gets the page's own face past the cache's bound.
+    struct Made {
+        int key;
+        std::wstring face;
+        HFONT font;
+    };
+    static std::vector<Made> s_fonts;
+    constexpr size_t kMaxFonts = 256;
+    const std::wstring& name = face.empty() || s_fonts.size() >= kMaxFonts ? std::wstring() : face;
+    for (const Made& f : s_fonts)
+        if (f.key == key && f.face == name)
+            return f.font;
     static const int kHeadingHeights[7] = {14, 24, 20, 18, 16, 14, 12};
-    const int height = (heading ? kHeadingHeights[std::clamp(level, 1, 6)] : 14) *
-                       kZoomHeights[std::clamp(m_zoom, 0, 4)] / 14;
+    // FONT sizes 1 to 7 around the page's own 14 pixels, as a browser steps them.
+    static const int kSizeHeights[8] = {14, 9, 11, 14, 16, 21, 28, 42};
+    const int base = heading ? kHeadingHeights[std::clamp(level, 1, 6)] : kSizeHeights[std::clamp(size, 0, 7)];
+    const int height = base * kZoomHeights[std::clamp(m_zoom, 0, 4)] / 14;
     HFONT font = ::CreateFontW(-height, 0, 0, 0, (style & kHtmlBold) != 0 || heading ? FW_BOLD : FW_NORMAL,
-                               (style & kHtmlItalic) != 0, (style & 0x1000) != 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
-                               L"SimSun");
-    s_fonts.emplace_back(key, font);
+                               (style & kHtmlItalic) != 0, underline, (style & kHtmlStrike) != 0, DEFAULT_CHARSET, 0,
+                               0, 0, 0, name.empty() ? L"SimSun" : name.c_str());
+    s_fonts.push_back({key, name, font});
     return font;
 }
 
-void CHtmlCtrl::Layout()
-{
-    m_placed.clear();
-    if (m_hWnd == NULL) {
-        m_pageHeight = 0;
-        return;
-    }
-    CRect client;
-    GetClientRect(&client);
-    const int width = std::max(40, client.Width() - 2 * kMargin);
-    HDC dc = ::CreateCompatibleDC(NULL);
-    HGDIOBJ oldFont = ::GetCurrentObject(dc, OBJ_FONT);
+namespace {
 
-    auto layoutParagraph = [&](const HtmlParagraph& para, int x0, int w, int y) -> int {
-        if (para.rule) {
-            HtmlPlaced rule;
-            rule.rect = CRect(x0, y + 4, x0 + w, y + 5);
-            rule.rule = true;
-            m_placed.push_back(rule);
-            return y + 10;
+bool SameRun(const HtmlRun& a, const CHtmlDocument& da, const HtmlRun& b, const CHtmlDocument& db)
+{
+    if (a.text != b.text || a.style != b.style || a.level != b.level || a.link != b.link || a.image != b.image ||
+        a.lineBreak != b.lineBreak || a.size != b.size || a.face != b.face || a.color != b.color ||
+        a.background != b.background || a.field >= 0 || b.field >= 0)
+        return false;  // a form field's size follows its value: never taken over
+    if (a.image >= 0) {
+        const HtmlImage& ia = da.images[a.image];
+        const HtmlImage& ib = db.images[b.image];
+        return ia.src == ib.src && ia.alt == ib.alt && ia.width == ib.width && ia.height == ib.height;
+    }
+    return true;
+}
+
+bool SameParagraph(const HtmlParagraph& a, const CHtmlDocument& da, const HtmlParagraph& b, const CHtmlDocument& db)
+{
+    if (a.rule != b.rule || a.indent != b.indent || a.align != b.align || a.runs.size() != b.runs.size())
+        return false;
+    for (size_t k = 0; k < a.runs.size(); ++k)
+        if (!SameRun(a.runs[k], da, b.runs[k], db))
+            return false;
+    return true;
+}
+
+bool SameLength(const HtmlLength& a, const HtmlLength& b) { return a.value == b.value && a.percent == b.percent; }
+
+// Whether two blocks lay out alike (at any height of the page).
+bool SameBlock(const HtmlBlock& a, const CHtmlDocument& da, const HtmlBlock& b, const CHtmlDocument& db)
+{
+    if (a.isTable != b.isTable)
+        return false;
+    if (!a.isTable)
+        return SameParagraph(a.paragraph, da, b.paragraph, db);
+    const HtmlTable& ta = a.table;
+    const HtmlTable& tb = b.table;
+    if (ta.border != tb.border || !SameLength(ta.width, tb.width) || ta.rows.size() != tb.rows.size())
+        return false;
+    for (size_t r = 0; r < ta.rows.size(); ++r) {
+        const auto& ca = ta.rows[r].cells;
+        const auto& cb = tb.rows[r].cells;
+        if (ca.size() != cb.size())
+            return false;
+        for (size_t c = 0; c < ca.size(); ++c) {
+            if (ca[c].header != cb[c].header || ca[c].span != cb[c].span || ca[c].rowSpan != cb[c].rowSpan ||
+                ca[c].valign != cb[c].valign || !SameLength(ca[c].width, cb[c].width) ||
+                ca[c].paragraphs.size() != cb[c].paragraphs.size())
+                return false;
+            for (size_t p = 0; p < ca[c].paragraphs.size(); ++p)
+                if (!SameParagraph(ca[c].paragraphs[p], da, cb[c].paragraphs[p], db))
+                    return false;
         }
-        x0 += para.indent * 20;
-        w = std::max(20, w - para.indent * 20);
-        int x = x0;
-        int lineTop = y;
-        int lineHeight = 0;
-        size_t lineStart = m_placed.size();
-        auto newLine = [&]() {
-            const int h = lineHeight > 0 ? lineHeight : 16;
-            // Text sits on the line's bottom next to a taller picture.
-            for (size_t k = lineStart; k < m_placed.size(); ++k)
-                m_placed[k].rect.OffsetRect(0, h - m_placed[k].rect.Height());
-            lineTop += h + 2;
-            x = x0;
-            lineHeight = 0;
-            lineStart = m_placed.size();
-        };
-        int lastRun = -1;
-        for (size_t r = 0; r < para.runs.size(); ++r) {
-            const HtmlRun& run = para.runs[r];
-            if (run.lineBreak) {
+    }
+    return true;
+}
+
+// A table's cells on its grid: rows spanned from above take their columns first.
+struct GridCell {
+    const HtmlCell* cell;
+    size_t row, column, columns, rows;
+};
+
+constexpr size_t kMaxColumns = 64;  // columns laid out; cells past them are left out
+
+std::vector<GridCell> PlaceCells(const HtmlTable& table, size_t& columnCount)
+{
+    std::vector<GridCell> grid;
+    std::vector<size_t> coveredUntil(kMaxColumns, 0);  // the first row a column is free again
+    columnCount = 1;
+    const size_t rowCount = table.rows.size();
+    for (size_t r = 0; r < rowCount; ++r) {
+        size_t column = 0;
+        for (const HtmlCell& cell : table.rows[r].cells) {
+            while (column < kMaxColumns && coveredUntil[column] > r)
+                ++column;
+            if (column >= kMaxColumns)
+                break;
+            const size_t columns = std::min(static_cast<size_t>(cell.span), kMaxColumns - column);
+            const size_t rows = std::min(static_cast<size_t>(cell.rowSpan), rowCount - r);
+            for (size_t k = column; k < column + columns; ++k)
+                coveredUntil[k] = std::max(coveredUntil[k], r + rows);
+            grid.push_back({&cell, r, column, columns, rows});
+            column += columns;
+            columnCount = std::max(columnCount, column);
+        }
+    }
+    return grid;
+}
+
+// Column widths as a browser shares them: fixed widths first, then percentages of the table's
+// width, the rest shared by the columns that ask for nothing; a table without a width takes
+// the width it sits in unless every column is fixed.
+std::vector<int> ColumnWidths(const HtmlTable& table, const std::vector<GridCell>& grid, size_t columns, int available)
+{
+    std::vector<int> fixed(columns, 0), percent(columns, 0);
+    auto ask = [&](const HtmlLength& w, size_t first, size_t count) {
+        for (size_t k = first; k < first + count; ++k) {
+            const int share = std::max(1, w.value / static_cast<int>(count));
+            (w.percent ? percent : fixed)[k] = std::max((w.percent ? percent : fixed)[k], share);
+        }
+    };
+    for (const GridCell& g : grid)
+        if (!g.cell->width.IsAuto() && g.columns == 1)
+            ask(g.cell->width, g.column, 1);
+    const bool autoWidth = table.width.IsAuto();
+    const int tableWidth = autoWidth ? available
+                           : table.width.percent ? std::max(1, available * std::min(table.width.value, 100) / 100)
+                                                 : std::clamp(table.width.value, 1, 16384);
+    std::vector<int> widths(columns, 0);
+    int used = 0, usedPercent = 0;
+    std::vector<size_t> rest;
+    for (size_t k = 0; k < columns; ++k) {
+        if (fixed[k] > 0) {
+            widths[k] = std::min(fixed[k], 16384);
+        } else if (percent[k] > 0) {
+            const int p = std::min(percent[k], 100 - usedPercent);  // together at most the whole table
+            usedPercent += p;
+            widths[k] = tableWidth * p / 100;
+        } else {
+            rest.push_back(k);
+        }
+        used += widths[k];
+    }
+    const int left = tableWidth - used;
+    if (!rest.empty()) {
+        const int n = static_cast<int>(rest.size());
+        const int each = std::max(0, left) / n;
+        for (size_t i = 0; i < rest.size(); ++i)
+            widths[rest[i]] = std::max(8, each + (static_cast<int>(i) < std::max(0, left) % n ? 1 : 0));
+    } else if (left > 0 && !autoWidth && used > 0) {
+        // Every column asked for a width and the table is wider: they grow in proportion.
+        int given = 0;
+        for (size_t k = 0; k < columns; ++k) {
+            const int extra = static_cast<int>(static_cast<long long>(left) * widths[k] / used);
+            widths[k] += extra;
+            given += extra;
+        }
+        widths[columns - 1] += left - given;
+    }
+    for (int& w : widths)
+        w = std::max(w, 2 * kCellPad + 2);
+    // A spanning cell's width is the least its columns give together: the columns that ask
+    // for nothing grow to it (all of them when each asks).
+    for (const GridCell& g : grid) {
+        if (g.cell->width.IsAuto() || g.columns == 1)
+            continue;
+        const int want = g.cell->width.percent ? tableWidth * std::min(g.cell->width.value, 100) / 100
+                                               : std::min(g.cell->width.value, 16384);
+        int have = 0;
+        std::vector<size_t> growing;
+        for (size_t k = g.column; k < g.column + g.columns; ++k) {
+            have += widths[k];
+            if (fixed[k] == 0 && percent[k] == 0)
+                growing.push_back(k);
+        }
+        if (have >= want)
+            continue;
+        if (growing.empty())
+            for (size_t k = g.column; k < g.column + g.columns; ++k)
+                growing.push_back(k);
+        const int n = static_cast<int>(growing.size());
+        for (size_t i = 0; i < growing.size(); ++i)
+            widths[growing[i]] += (want - have) / n + (static_cast<int>(i) < (want - have) % n ? 1 : 0);
+    }
+    return widths;
+}
+
+}  // namespace
+
+int CHtmlCtrl::LayoutParagraph(HDC dc, const HtmlParagraph& para, int x0, int w, int y)
+{
+    if (para.rule) {
+        HtmlPlaced rule;
+        rule.rect = CRect(x0, y + 4, x0 + w, y + 5);
+        rule.rule = true;
+        m_placed.push_back(rule);
+        return y + 10;
+    }
+    x0 += para.indent * 20;
+    w = std::max(20, w - para.indent * 20);
+    int x = x0;
+    int lineTop = y;
+    int lineHeight = 0;
+    size_t lineStart = m_placed.size();
+    auto newLine = [&]() {
+        const int h = lineHeight > 0 ? lineHeight : 16;
+        // Text sits on the line's bottom next to a taller picture; a centred or right-aligned
+        // line moves by the room left on it (spaces at its end not counted).
+        int dx = 0;
+        if (para.align != 0) {
+            int right = x;
+            const HtmlPlaced* last = m_placed.size() > lineStart ? &m_placed.back() : nullptr;
+            if (last != nullptr && last->image < 0 && last->field < 0 && !last->text.empty() && last->text.back() == L' ') {
+                const size_t spaces = last->text.size() - last->text.find_last_not_of(L' ') - 1;
+                HGDIOBJ before = ::SelectObject(dc, FontFor(*last));
+                SIZE size = {};
+                ::GetTextExtentPoint32W(dc, last->text.c_str() + last->text.size() - std::min(spaces, last->text.size()),
+                                        static_cast<int>(std::min(spaces, last->text.size())), &size);
+                ::SelectObject(dc, before);
+                right -= size.cx;
+            }
+            const int room = std::max(0, x0 + w - right);
+            dx = para.align == 1 ? room / 2 : room;
+        }
+        for (size_t k = lineStart; k < m_placed.size(); ++k)
+            m_placed[k].rect.OffsetRect(dx, h - m_placed[k].rect.Height());
+        lineTop += h + 2;
+        x = x0;
+        lineHeight = 0;
+        lineStart = m_placed.size();
+    };
+    int lastRun = -1;
+    for (size_t r = 0; r < para.runs.size(); ++r) {
+        const HtmlRun& run = para.runs[r];
+        if (run.lineBreak) {
+            newLine();
+            continue;
+        }
+        if (run.field >= 0) {
+            const CSize size = FieldSize(dc, m_doc.fields[run.field]);
+            if (x > x0 && x + size.cx > x0 + w)
                 newLine();
-                continue;
-            }
-            if (run.field >= 0) {
-                const CSize size = FieldSize(dc, m_doc.fields[run.field]);
-                if (x > x0 && x + size.cx > x0 + w)
-                    newLine();
-                HtmlPlaced placed;
-                placed.rect = CRect(x, lineTop, x + size.cx, lineTop + size.cy);
-                placed.field = run.field;
-                m_placed.push_back(placed);
-                x += size.cx + 4;
-                lineHeight = std::max<int>(lineHeight, size.cy);
-                lastRun = -1;
-                continue;
-            }
-            if (run.image >= 0) {
-                const HtmlImage& image = m_doc.images[run.image];
-                int iw = image.width, ih = image.height;
+            HtmlPlaced placed;
+            placed.rect = CRect(x, lineTop, x + size.cx, lineTop + size.cy);
+            placed.field = run.field;
+            m_placed.push_back(placed);
+            x += size.cx + 4;
+            lineHeight = std::max<int>(lineHeight, size.cy);
+            lastRun = -1;
+            continue;
+        }
+        if (run.image >= 0) {
+            const HtmlImage& image = m_doc.images[run.image];
+            int iw = image.width, ih = image.height;
+            if (iw == 0 || ih == 0) {
                 if (HBITMAP picture = Picture(run.image)) {
                     BITMAP bm = {};
                     ::GetObjectW(picture, sizeof(bm), &bm);
@@ -751,108 +974,221 @@ void CHtmlCtrl::Layout()
                     if (ih == 0)
                         ih = std::abs(bm.bmHeight);
                 }
-                iw = std::clamp(iw > 0 ? iw : 16, 1, 4096);
-                ih = std::clamp(ih > 0 ? ih : 16, 1, 4096);
-                if (x > x0 && x + iw > x0 + w)
-                    newLine();
-                HtmlPlaced placed;
-                placed.rect = CRect(x, lineTop, x + iw, lineTop + ih);
-                placed.image = run.image;
-                placed.link = run.link;
-                placed.text = image.alt;
-                m_placed.push_back(placed);
-                x += iw;
-                lineHeight = std::max(lineHeight, ih);
-                lastRun = -1;
-                continue;
             }
-            const unsigned style = run.style | (run.link >= 0 ? 0x1000u : 0u);
-            ::SelectObject(dc, FontFor(style, run.level));
-            for (const std::wstring& piece : BreakPieces(run.text)) {
-                SIZE size = {};
-                ::GetTextExtentPoint32W(dc, piece.c_str(), static_cast<int>(piece.size()), &size);
-                if (x > x0 && x + size.cx > x0 + w) {
-                    newLine();
-                    lastRun = -1;
-                    if (piece[0] == L' ')
-                        continue;
-                }
-                if (lastRun == static_cast<int>(r) && !m_placed.empty()) {
-                    m_placed.back().text += piece;
-                    m_placed.back().rect.right += size.cx;
-                } else {
-                    HtmlPlaced placed;
-                    placed.rect = CRect(x, lineTop, x + size.cx, lineTop + size.cy);
-                    placed.text = piece;
-                    placed.style = style;
-                    placed.level = run.level;
-                    placed.link = run.link;
-                    m_placed.push_back(placed);
-                    lastRun = static_cast<int>(r);
-                }
-                x += size.cx;
-                lineHeight = std::max<int>(lineHeight, size.cy);
-            }
-        }
-        if (x > x0 || lineHeight > 0)
-            newLine();
-        return lineTop + 4;
-    };
-
-    int y = kMargin;
-    for (const HtmlBlock& block : m_doc.blocks) {
-        if (!block.isTable) {
-            y = layoutParagraph(block.paragraph, kMargin, width, y);
+            iw = std::clamp(iw > 0 ? iw : 16, 1, 4096);
+            ih = std::clamp(ih > 0 ? ih : 16, 1, 4096);
+            if (x > x0 && x + iw > x0 + w)
+                newLine();
+            HtmlPlaced placed;
+            placed.rect = CRect(x, lineTop, x + iw, lineTop + ih);
+            placed.image = run.image;
+            placed.link = run.link;
+            placed.text = image.alt;
+            m_placed.push_back(placed);
+            x += iw;
+            lineHeight = std::max(lineHeight, ih);
+            lastRun = -1;
             continue;
         }
-        // Columns are counted with the cells' spans; at most 64 are laid out.
-        constexpr size_t kMaxColumns = 64;
-        auto rowColumns = [](const HtmlRow& row) {
-            size_t n = 0;
-            for (const HtmlCell& cell : row.cells)
-                n += static_cast<size_t>(cell.span);
-            return n;
-        };
-        size_t columns = 1;
-        for (const HtmlRow& row : block.table.rows)
-            columns = std::max(columns, std::min(rowColumns(row), kMaxColumns));
-        const int columnWidth = std::max(8, width / static_cast<int>(columns));
-        for (const HtmlRow& row : block.table.rows) {
-            const int rowTop = y;
-            int rowBottom = rowTop + 2 * kCellPad + 16;
-            std::vector<std::pair<size_t, size_t>> placedCells;  // first column and span of each cell shown
-            size_t column = 0;
-            for (size_t c = 0; c < row.cells.size() && column < kMaxColumns; ++c) {
-                const size_t span = std::min(static_cast<size_t>(row.cells[c].span), kMaxColumns - column);
-                placedCells.emplace_back(column, span);
-                const int cellLeft = kMargin + static_cast<int>(column) * columnWidth;
-                const int cellWidth = static_cast<int>(span) * columnWidth;
-                column += span;
-                int cellY = rowTop + kCellPad;
-                for (const HtmlParagraph& para : row.cells[c].paragraphs) {
-                    HtmlParagraph shown = para;
-                    if (row.cells[c].header)
-                        for (HtmlRun& run : shown.runs)
-                            run.style |= kHtmlBold;
-                    cellY = layoutParagraph(shown, cellLeft + kCellPad, cellWidth - 2 * kCellPad, cellY) - 4;
-                }
-                rowBottom = std::max(rowBottom, cellY + kCellPad);
+        const unsigned style = run.style | (run.link >= 0 ? 0x1000u : 0u);
+        ::SelectObject(dc, FontFor(style, run.level, run.size, run.face));
+        for (const std::wstring& piece : BreakPieces(run.text)) {
+            SIZE size = {};
+            ::GetTextExtentPoint32W(dc, piece.c_str(), static_cast<int>(piece.size()), &size);
+            if (x > x0 && x + size.cx > x0 + w) {
+                newLine();
+                lastRun = -1;
+                if (piece[0] == L' ')
+                    continue;
             }
-            // Columns the row leaves empty are framed one by one.
-            for (; column < columns; ++column)
-                placedCells.emplace_back(column, 1);
-            if (block.table.border > 0) {
-                for (const auto& [first, span] : placedCells) {
-                    HtmlPlaced frame;
-                    const int left = kMargin + static_cast<int>(first) * columnWidth;
-                    frame.rect = CRect(left, rowTop, left + static_cast<int>(span) * columnWidth + 1, rowBottom + 1);
-                    frame.frame = true;
-                    m_placed.push_back(frame);
-                }
+            if (lastRun == static_cast<int>(r) && !m_placed.empty()) {
+                m_placed.back().text += piece;
+                m_placed.back().rect.right += size.cx;
+            } else {
+                HtmlPlaced placed;
+                placed.rect = CRect(x, lineTop, x + size.cx, lineTop + size.cy);
+                placed.text = piece;
+                placed.style = style;
+                placed.level = run.level;
+                placed.link = run.link;
+                placed.boxLeft = x0;
+                placed.boxRight = x0 + w;
+                placed.size = run.size;
+                placed.face = run.face;
+                placed.color = run.color;
+                placed.background = run.background;
+                m_placed.push_back(placed);
+                lastRun = static_cast<int>(r);
             }
-            y = rowBottom;
+            x += size.cx;
+            lineHeight = std::max<int>(lineHeight, size.cy);
         }
-        y += 6;
+    }
+    if (x > x0 || lineHeight > 0)
+        newLine();
+    return lineTop + 4;
+}
+
+int CHtmlCtrl::LayoutTable(HDC dc, const HtmlTable& table, int width, int y, int ordinal)
+{
+    size_t columns = 1;
+    const std::vector<GridCell> grid = PlaceCells(table, columns);
+    const std::vector<int> widths = ColumnWidths(table, grid, columns, width);
+    std::vector<int> lefts(columns + 1, kMargin);
+    for (size_t k = 0; k < columns; ++k)
+        lefts[k + 1] = lefts[k] + widths[k];
+    const size_t rowCount = table.rows.size();
+    std::vector<int> rowTops(rowCount + 1, y);
+    struct Laid {
+        size_t first, end;  // the cell's pieces in m_placed
+        int contentBottom;
+    };
+    std::vector<Laid> laid(grid.size());
+    std::vector<size_t> spanning;  // cells over several rows not yet ended
+    size_t g = 0;
+    for (size_t r = 0; r < rowCount; ++r) {
+        const size_t rowFirst = g;
+        const int rowTop = rowTops[r];
+        int rowBottom = rowTop + 2 * kCellPad + 16;
+        for (; g < grid.size() && grid[g].row == r; ++g) {
+            if (grid[g].rows > 1)
+                spanning.push_back(g);
+            const GridCell& cell = grid[g];
+            const int cellLeft = lefts[cell.column];
+            const int cellWidth = lefts[cell.column + cell.columns] - cellLeft;
+            laid[g].first = m_placed.size();
+            int cellY = rowTop + kCellPad;
+            for (const HtmlParagraph& para : cell.cell->paragraphs) {
+                if (cell.cell->header) {
+                    HtmlParagraph shown = para;
+                    for (HtmlRun& run : shown.runs)
+                        run.style |= kHtmlBold;
+                    cellY = LayoutParagraph(dc, shown, cellLeft + kCellPad, cellWidth - 2 * kCellPad, cellY) - 4;
+                } else {
+                    cellY = LayoutParagraph(dc, para, cellLeft + kCellPad, cellWidth - 2 * kCellPad, cellY) - 4;
+                }
+            }
+            laid[g].end = m_placed.size();
+            laid[g].contentBottom = cellY + kCellPad;
+        }
+        // A row is as tall as its cells; a cell spanning rows makes its last row taller.
+        for (size_t k = rowFirst; k < g; ++k)
+            if (grid[k].rows == 1)
+                rowBottom = std::max(rowBottom, laid[k].contentBottom);
+        for (size_t i = 0; i < spanning.size();) {
+            const size_t k = spanning[i];
+            if (grid[k].row + grid[k].rows != r + 1) {
+                ++i;
+                continue;
+            }
+            rowBottom = std::max(rowBottom, laid[k].contentBottom);
+            spanning.erase(spanning.begin() + static_cast<long>(i));
+        }
+        rowTops[r + 1] = rowBottom;
+    }
+    // The content of each cell stands at the top, middle or bottom of its box.
+    for (size_t k = 0; k < grid.size(); ++k) {
+        const int boxHeight = rowTops[grid[k].row + grid[k].rows] - rowTops[grid[k].row];
+        const int contentHeight = laid[k].contentBottom - rowTops[grid[k].row];
+        const int free = boxHeight - contentHeight;
+        const HtmlVAlign align = grid[k].cell->valign;
+        const int dy = align == HtmlVAlign::Top ? 0 : align == HtmlVAlign::Bottom ? free : free / 2;
+        if (dy > 0)
+            for (size_t p = laid[k].first; p < laid[k].end; ++p)
+                m_placed[p].rect.OffsetRect(0, dy);
+    }
+    if (table.border > 0) {
+        // Row by row: the cells that start in it, then the places no cell covers, one by one.
+        std::vector<size_t> coveredUntil(columns, 0);
+        size_t k = 0;
+        for (size_t r = 0; r < rowCount; ++r) {
+            for (; k < grid.size() && grid[k].row == r; ++k) {
+                const GridCell& cell = grid[k];
+                HtmlPlaced frame;
+                frame.rect = CRect(lefts[cell.column], rowTops[r], lefts[cell.column + cell.columns] + 1,
+                                   rowTops[r + cell.rows] + 1);
+                frame.frame = true;
+                frame.table = ordinal;
+                m_placed.push_back(frame);
+                for (size_t c = cell.column; c < cell.column + cell.columns; ++c)
+                    coveredUntil[c] = r + cell.rows;
+            }
+            for (size_t c = 0; c < columns; ++c) {
+                if (coveredUntil[c] > r)
+                    continue;
+                HtmlPlaced frame;
+                frame.rect = CRect(lefts[c], rowTops[r], lefts[c + 1] + 1, rowTops[r + 1] + 1);
+                frame.frame = true;
+                frame.table = ordinal;
+                m_placed.push_back(frame);
+            }
+        }
+    }
+    return rowTops[rowCount] + 6;
+}
+
+void CHtmlCtrl::Layout(const CHtmlDocument* previous)
+{
+    std::vector<HtmlPlaced> before;
+    std::vector<BlockSpan> beforeSpans;
+    before.swap(m_placed);
+    beforeSpans.swap(m_blockSpans);
+    if (m_hWnd == NULL) {
+        m_pageHeight = 0;
+        return;
+    }
+    CRect client;
+    GetClientRect(&client);
+    const int width = std::max(40, client.Width() - 2 * kMargin);
+    // The blocks an edit left as they were keep their pieces (moved up or down with the
+    // blocks before them): typing lays out only the paragraph typed in.
+    size_t same = 0, sameAtEnd = 0;
+    if (previous != nullptr && width == m_laidWidth && m_zoom == m_laidZoom &&
+        beforeSpans.size() == previous->blocks.size()) {
+        const size_t n = std::min(previous->blocks.size(), m_doc.blocks.size());
+        while (same < n && SameBlock(previous->blocks[same], *previous, m_doc.blocks[same], m_doc))
+            ++same;
+        while (sameAtEnd < n - same &&
+               SameBlock(previous->blocks[previous->blocks.size() - 1 - sameAtEnd], *previous,
+                         m_doc.blocks[m_doc.blocks.size() - 1 - sameAtEnd], m_doc))
+            ++sameAtEnd;
+    }
+    m_laidWidth = width;
+    m_laidZoom = m_zoom;
+    auto takeOver = [&](const BlockSpan& old, int y, int table) {
+        BlockSpan span{m_placed.size(), old.count, y, y + old.bottom - old.top};
+        for (size_t k = old.first; k < old.first + old.count; ++k) {
+            m_placed.push_back(std::move(before[k]));
+            m_placed.back().rect.OffsetRect(0, y - old.top);
+            if (m_placed.back().frame)
+                m_placed.back().table = table;  // a table added or removed before it
+        }
+        m_blockSpans.push_back(span);
+        return span.bottom;
+    };
+    HDC dc = ::CreateCompatibleDC(NULL);
+    HGDIOBJ oldFont = ::GetCurrentObject(dc, OBJ_FONT);
+    int y = kMargin;
+    const size_t blocks = m_doc.blocks.size();
+    m_placed.reserve(before.size());
+    m_blockSpans.reserve(blocks);
+    int tables = 0;  // outermost tables before the block
+    for (size_t b = 0; b < blocks; tables += m_doc.blocks[b].isTable ? 1 : 0, ++b) {
+        if (b < same) {
+            y = takeOver(beforeSpans[b], y, tables);
+            continue;
+        }
+        if (b >= blocks - sameAtEnd) {
+            y = takeOver(beforeSpans[beforeSpans.size() - (blocks - b)], y, tables);
+            continue;
+        }
+        const HtmlBlock& block = m_doc.blocks[b];
+        BlockSpan span{m_placed.size(), 0, y, y};
+        y = block.isTable ? LayoutTable(dc, block.table, width, y, tables)
+                          : LayoutParagraph(dc, block.paragraph, kMargin, width, y);
+        span.count = m_placed.size() - span.first;
+        span.bottom = y;
+        m_blockSpans.push_back(span);
     }
     ::SelectObject(dc, oldFont);
     ::DeleteDC(dc);
@@ -1015,6 +1351,12 @@ void CHtmlCtrl::OnPaint()
 {
     PAINTSTRUCT ps;
     HDC target = ::BeginPaint(m_hWnd, &ps);
+    PaintTo(target);
+    ::EndPaint(m_hWnd, &ps);
+}
+
+void CHtmlCtrl::PaintTo(HDC target)
+{
     CRect client;
     GetClientRect(&client);
     HDC dc = ::CreateCompatibleDC(target);
@@ -1052,18 +1394,23 @@ void CHtmlCtrl::OnPaint()
                 ::FrameRect(dc, &rc, line);
             }
         } else {
-            ::SelectObject(dc, FontFor(placed.style, placed.level));
-            ::SetTextColor(dc, placed.link >= 0 ? kLinkColor : kTextColor);
+            if (placed.background != kHtmlNoColor) {
+                HBRUSH back = ::CreateSolidBrush(placed.background);
+                ::FillRect(dc, &rc, back);
+                ::DeleteObject(back);
+            }
+            ::SelectObject(dc, FontFor(placed));
+            ::SetTextColor(dc, TextColorOf(placed));
             ::TextOutW(dc, rc.left, rc.top, placed.text.c_str(), static_cast<int>(placed.text.size()));
         }
     }
     ::DeleteObject(line);
     ::SelectObject(dc, oldFont);
+    PaintOver(dc);
     ::BitBlt(target, 0, 0, client.Width(), client.Height(), dc, 0, 0, SRCCOPY);
     ::SelectObject(dc, oldBitmap);
     ::DeleteObject(bitmap);
     ::DeleteDC(dc);
-    ::EndPaint(m_hWnd, &ps);
 }
 
 int CHtmlCtrl::FieldAt(CPoint point) const

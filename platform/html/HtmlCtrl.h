@@ -98,6 +98,12 @@ struct HtmlPlaced {
     int field = -1;
     bool rule = false;
     bool frame = false;  // a table cell's border
+    int table = -1;      // a border's table, by order among the page's outermost tables
+    int boxLeft = 0, boxRight = 0;  // a text's paragraph: the width it is laid out in
+    int size = 0;                   // a text's FONT size and face, colour and background
+    std::wstring face;
+    unsigned color = kHtmlNoColor;
+    unsigned background = kHtmlNoColor;
 };
 
 class CHtmlCtrl : public CWnd {
@@ -172,6 +178,8 @@ public:
     // The file a local address names, or empty for other addresses.
     static std::wstring LocalPath(const std::wstring& url);
 
+    // The shown part of the page drawn onto a DC of the client's size (the paint, a picture of it).
+    void PaintTo(HDC target);
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
     afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -191,9 +199,13 @@ protected:
     // later with LoadHtml); else it is shown as not available.
     virtual bool LoadRemotePage(const std::wstring&) { return false; }
     // Lays the text out as the page shown, without any notice (an editor's own redraw).
-    void ShowText(const std::wstring& html, const std::wstring& url);
+    // again: the same page after an edit, which keeps its place and lays out only what changed.
+    void ShowText(const std::wstring& html, const std::wstring& url, bool again = false);
     static std::wstring ResolveAgainstWebPage(const std::wstring& page, const std::wstring& href);
-    void Layout();
+    // Lays the page out; the blocks that are alike in the previous document keep their pieces.
+    void Layout(const CHtmlDocument* previous = nullptr);
+    int LayoutParagraph(HDC dc, const HtmlParagraph& para, int x0, int width, int y);
+    int LayoutTable(HDC dc, const HtmlTable& table, int width, int y, int ordinal);
     void UpdateScrollBar();
     void ScrollTo(int y);
     enum class HistoryMove { Push, Keep };
@@ -210,7 +222,11 @@ protected:
     void FireCommandStates();
     bool FireNavigateError(const std::wstring& url, DWORD status);
     void FireStatusText(const std::wstring& text);
+    // What a derived view draws over the page (page coordinates less scroll), before it shows.
+    virtual void PaintOver(HDC) {}
     HFONT FontFor(unsigned style, int level);
+    HFONT FontFor(unsigned style, int level, int size, const std::wstring& face);
+    HFONT FontFor(const HtmlPlaced& placed);
     CSize FieldSize(HDC dc, const HtmlField& field);
     void PaintField(HDC dc, const CRect& rc, const HtmlField& field, bool focused);
     void ClickField(int field);
@@ -222,6 +238,13 @@ protected:
     CHtmlDocument m_doc;
     std::wstring m_url;
     std::vector<HtmlPlaced> m_placed;
+    struct BlockSpan {
+        size_t first, count;  // the block's pieces in m_placed
+        int top, bottom;
+    };
+    std::vector<BlockSpan> m_blockSpans;  // by block of m_doc
+    int m_laidWidth = -1;
+    int m_laidZoom = -1;
     std::vector<HBITMAP> m_pictures;  // by image index; null when not loaded
     std::vector<bool> m_pictureTried;
     int m_pageHeight = 0;

@@ -30,7 +30,125 @@ struct Tag {
     }
 };
 
+bool SameLook(const HtmlRun& a, const HtmlRun& b);
+
+// A table's or a cell's width: its style's width wins over its width attribute, as in CSS.
+HtmlLength BoxWidth(const Tag& tag)
+{
+    const HtmlLength styled = HtmlStyleWidthOf(tag.Attribute(L"style"));
+    return !styled.IsAuto() ? styled : ParseHtmlLength(tag.Attribute(L"width"));
+}
+
 }  // namespace
+
+HtmlLength ParseHtmlLength(const std::wstring& text)
+{
+    size_t i = 0;
+    while (i < text.size() && std::iswspace(text[i]))
+        ++i;
+    double value = 0;
+    bool digits = false;
+    for (; i < text.size() && std::iswdigit(text[i]); ++i, digits = true)
+        value = std::min(value * 10 + (text[i] - L'0'), 1e6);
+    if (i < text.size() && text[i] == L'.') {
+        double scale = 0.1;
+        for (++i; i < text.size() && std::iswdigit(text[i]); ++i, scale /= 10, digits = true)
+            value += (text[i] - L'0') * scale;
+    }
+    if (!digits)
+        return {};
+    while (i < text.size() && std::iswspace(text[i]))
+        ++i;
+    const std::wstring unit = text.substr(i, 2);
+    HtmlLength length;
+    if (!unit.empty() && unit[0] == L'%') {
+        length.percent = true;
+    } else if (_wcsicmp(unit.c_str(), L"pt") == 0) {
+        value = value * 4 / 3;
+    } else if (_wcsicmp(unit.c_str(), L"pc") == 0) {
+        value *= 16;
+    } else if (_wcsicmp(unit.c_str(), L"in") == 0) {
+        value *= 96;
+    } else if (_wcsicmp(unit.c_str(), L"cm") == 0) {
+        value = value * 96 / 2.54;
+    } else if (_wcsicmp(unit.c_str(), L"mm") == 0) {
+        value = value * 96 / 25.4;
+    } else if (_wcsicmp(unit.c_str(), L"em") == 0) {
+        value *= 16;
+    }
+    length.value = static_cast<int>(std::min(value, 100000.0));
+    return length;
+}
+
+unsigned ParseHtmlColor(const std::wstring& text)
+{
+    static const struct {
+        const wchar_t* name;
+        unsigned rgb;  // 0xRRGGBB
+    } kNamed[] = {{L"black", 0x000000}, {L"white", 0xFFFFFF}, {L"red", 0xFF0000},    {L"green", 0x008000},
+                  {L"blue", 0x0000FF},  {L"yellow", 0xFFFF00}, {L"gray", 0x808080},  {L"grey", 0x808080},
+                  {L"silver", 0xC0C0C0}, {L"maroon", 0x800000}, {L"navy", 0x000080}, {L"purple", 0x800080},
+                  {L"teal", 0x008080},  {L"olive", 0x808000},  {L"lime", 0x00FF00}, {L"aqua", 0x00FFFF},
+                  {L"fuchsia", 0xFF00FF}, {L"orange", 0xFFA500}};
+    size_t b = 0, e = text.size();
+    while (b < e && std::iswspace(text[b]))
+        ++b;
+    while (e > b && std::iswspace(text[e - 1]))
+        --e;
+    std::wstring t = text.substr(b, e - b);
+    unsigned rgb = 0;
+    bool found = false;
+    for (const auto& named : kNamed)
+        if (_wcsicmp(t.c_str(), named.name) == 0) {
+            rgb = named.rgb;
+            found = true;
+        }
+    if (!found) {
+        if (!t.empty() && t[0] == L'#')
+            t.erase(0, 1);
+        if (t.size() == 3)
+            t = {t[0], t[0], t[1], t[1], t[2], t[2]};
+        if (t.size() != 6 || t.find_first_not_of(L"0123456789abcdefABCDEF") != std::wstring::npos)
+            return kHtmlNoColor;
+        rgb = static_cast<unsigned>(std::wcstoul(t.c_str(), nullptr, 16));
+    }
+    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+}
+
+namespace {
+
+// The value a style's text gives the property (the last one), empty when none.
+std::wstring StyleValue(const std::wstring& style, const wchar_t* property)
+{
+    const size_t length = wcslen(property);
+    std::wstring value;
+    size_t at = 0;
+    while (at < style.size()) {
+        size_t end = style.find(L';', at);
+        if (end == std::wstring::npos)
+            end = style.size();
+        const size_t colon = style.find(L':', at);
+        if (colon < end) {
+            size_t b = at, e = colon;
+            while (b < e && std::iswspace(style[b]))
+                ++b;
+            while (e > b && std::iswspace(style[e - 1]))
+                --e;
+            if (e - b == length && _wcsnicmp(style.c_str() + b, property, length) == 0)
+                value = style.substr(colon + 1, end - colon - 1);
+        }
+        at = end + 1;
+    }
+    return value;
+}
+
+}  // namespace
+
+HtmlLength HtmlStyleWidthOf(const std::wstring& style)
+{
+    const std::wstring value = StyleValue(style, L"width");
+    return value.empty() ? HtmlLength() : ParseHtmlLength(value);
+}
 
 std::wstring DecodeHtmlEntities(const wchar_t* p, size_t n)
 {
@@ -134,7 +252,31 @@ private:
     CHtmlDocument& m_doc;
     const wchar_t* m_p;
     size_t m_n;
+    HtmlRun StyledRun() const;  // a run with the look of the markup open here
+    void UpdateAlign(const Tag& tag);
+    void UpdateFont(const Tag& tag);
+    int CurrentAlign() const { return m_aligns.empty() ? 0 : m_aligns.back().second; }
+    // Leaves the cell open: what it set for its paragraphs ends with it.
+    void PopCellAlign()
+    {
+        for (size_t k = m_aligns.size(); k-- > 0;)
+            if (m_aligns[k].first == L"td") {
+                m_aligns.resize(k);
+                return;
+            }
+    }
+
     int m_bold = 0, m_italic = 0, m_pre = 0, m_heading = 0, m_list = 0;
+    int m_underline = 0, m_strike = 0;
+    struct FontState {
+        int size = 0;
+        std::wstring face;
+        unsigned color = kHtmlNoColor;
+        unsigned background = kHtmlNoColor;
+    };
+    std::vector<FontState> m_fonts;                       // FONT elements open
+    std::vector<std::pair<std::wstring, int>> m_aligns;  // blocks open and the alignment each gives
+    int m_rowAlign = -1;                                 // the open row's alignment, -1 none
     int m_link = -1;
     int m_form = -1;
     bool m_inTitle = false;
@@ -142,6 +284,7 @@ private:
     int m_tableDepth = 0;   // tables open; only the outermost makes rows and cells
     bool m_inCell = false;
     bool m_spacePending = false;
+    HtmlRun m_spaceRun;  // the look of the space pending (where it stood)
     size_t m_cells = 0;
 };
 
@@ -163,12 +306,16 @@ std::vector<HtmlParagraph>* Parser::Paragraphs()
 HtmlParagraph& Parser::CurrentParagraph()
 {
     if (std::vector<HtmlParagraph>* cell = Paragraphs()) {
-        if (cell->empty())
+        if (cell->empty()) {
             cell->emplace_back();
+            cell->back().align = CurrentAlign();
+        }
         return cell->back();
     }
-    if (m_doc.blocks.empty() || m_doc.blocks.back().isTable)
+    if (m_doc.blocks.empty() || m_doc.blocks.back().isTable) {
         m_doc.blocks.emplace_back();
+        m_doc.blocks.back().paragraph.align = CurrentAlign();
+    }
     return m_doc.blocks.back().paragraph;
 }
 
@@ -179,6 +326,7 @@ void Parser::NewParagraph()
         if (cell->empty() || !cell->back().runs.empty() || cell->back().rule)
             cell->emplace_back();
         cell->back().indent = m_list;
+        cell->back().align = CurrentAlign();
         return;
     }
     if (OpenTable() != nullptr)
@@ -187,6 +335,7 @@ void Parser::NewParagraph()
         m_doc.blocks.back().paragraph.rule)
         m_doc.blocks.emplace_back();
     m_doc.blocks.back().paragraph.indent = m_list;
+    m_doc.blocks.back().paragraph.align = CurrentAlign();
 }
 
 void Parser::AddRun(HtmlRun run)
@@ -219,16 +368,29 @@ void Parser::AddText(const std::wstring& raw)
     } else {
         for (wchar_t c : text) {
             if (IsSpace(c)) {
+                if (!m_spacePending)
+                    m_spaceRun = StyledRun();
                 m_spacePending = true;
                 continue;
             }
-            if (m_spacePending && !collapsed.empty())
+            if (m_spacePending && !collapsed.empty()) {
                 collapsed += L' ';
-            else if (m_spacePending && collapsed.empty()) {
-                // A space before the text joins it to what came before on the line.
+            } else if (m_spacePending && collapsed.empty()) {
+                // A space before the text joins it to what came before on the line, with the
+                // look of where it stood: after "<U>a</U> b" the space is not underlined.
                 HtmlParagraph& para = CurrentParagraph();
-                if (!para.runs.empty() && !para.runs.back().lineBreak)
-                    collapsed += L' ';
+                if (!para.runs.empty() && !para.runs.back().lineBreak) {
+                    HtmlRun& last = para.runs.back();
+                    if (SameLook(m_spaceRun, StyledRun())) {
+                        collapsed += L' ';
+                    } else if (last.image < 0 && last.field < 0 && !last.text.empty() && SameLook(m_spaceRun, last)) {
+                        last.text += L' ';
+                    } else {
+                        HtmlRun space = m_spaceRun;
+                        space.text = L" ";
+                        AddRun(std::move(space));
+                    }
+                }
             }
             m_spacePending = false;
             collapsed += c;
@@ -236,13 +398,31 @@ void Parser::AddText(const std::wstring& raw)
     }
     if (collapsed.empty())
         return;
-    HtmlRun run;
+    HtmlRun run = StyledRun();
     run.text = std::move(collapsed);
-    run.style = (m_bold > 0 ? kHtmlBold : 0) | (m_italic > 0 ? kHtmlItalic : 0) | (m_heading > 0 ? kHtmlHeading : 0) |
-                (m_pre > 0 ? kHtmlPre : 0);
-    run.level = m_heading;
-    run.link = m_link;
     AddRun(std::move(run));
+}
+
+HtmlRun Parser::StyledRun() const
+{
+    HtmlRun run;
+    run.style = (m_bold > 0 ? kHtmlBold : 0) | (m_italic > 0 ? kHtmlItalic : 0) | (m_heading > 0 ? kHtmlHeading : 0) |
+                (m_pre > 0 ? kHtmlPre : 0) | (m_underline > 0 ? kHtmlUnderline : 0) | (m_strike > 0 ? kHtmlStrike : 0);
+    run.level = m_heading;
+    if (!m_fonts.empty()) {
+        run.size = m_fonts.back().size;
+        run.face = m_fonts.back().face;
+        run.color = m_fonts.back().color;
+        run.background = m_fonts.back().background;
+    }
+    run.link = m_link;
+    return run;
+}
+
+bool SameLook(const HtmlRun& a, const HtmlRun& b)
+{
+    return a.style == b.style && a.level == b.level && a.link == b.link && a.size == b.size && a.face == b.face &&
+           a.color == b.color && a.background == b.background;
 }
 
 bool Parser::ReadTag(size_t& i, Tag& tag)
@@ -400,11 +580,81 @@ void Parser::ReadSelect(size_t& i, const Tag& tag)
     AddField(std::move(field));
 }
 
+int AlignOf(const std::wstring& value)
+{
+    const std::wstring v = Lower(value);
+    if (v.find(L"center") != std::wstring::npos || v.find(L"middle") != std::wstring::npos)
+        return 1;
+    if (v.find(L"right") != std::wstring::npos)
+        return 2;
+    return v.find(L"left") != std::wstring::npos || v.find(L"justify") != std::wstring::npos ? 0 : -1;
+}
+
+// The blocks that set the alignment of the paragraphs inside them (P closes a P still open).
+void Parser::UpdateAlign(const Tag& tag)
+{
+    const std::wstring& n = tag.name;
+    auto popTo = [&](const std::wstring& name) {
+        for (size_t k = m_aligns.size(); k-- > 0;)
+            if (m_aligns[k].first == name) {
+                m_aligns.resize(k);
+                return;
+            }
+    };
+    if (tag.closing) {
+        popTo(n);
+        return;
+    }
+    if (n == L"p" && !m_aligns.empty() && m_aligns.back().first == L"p")
+        m_aligns.pop_back();
+    int align = AlignOf(tag.Attribute(L"align"));
+    const int styled = AlignOf(StyleValue(tag.Attribute(L"style"), L"text-align"));
+    if (styled >= 0)
+        align = styled;
+    if (align < 0)
+        align = n == L"center" ? 1 : CurrentAlign();
+    if (m_aligns.size() < 64)
+        m_aligns.emplace_back(n, align);
+}
+
+void Parser::UpdateFont(const Tag& tag)
+{
+    if (tag.closing) {
+        if (!m_fonts.empty())
+            m_fonts.pop_back();
+        return;
+    }
+    FontState font = m_fonts.empty() ? FontState() : m_fonts.back();
+    const std::wstring face = tag.Attribute(L"face");
+    if (!face.empty())
+        font.face = face.substr(0, std::min<size_t>(face.find(L','), 32));
+    const std::wstring size = tag.Attribute(L"size");
+    if (!size.empty()) {
+        const int value = _wtoi(size.c_str());
+        const int base = font.size > 0 ? font.size : 3;
+        font.size = std::clamp(size[0] == L'+' || size[0] == L'-' ? base + value : value, 1, 7);
+    }
+    const std::wstring style = tag.Attribute(L"style");
+    const unsigned color = ParseHtmlColor(tag.Attribute(L"color"));
+    const unsigned styledColor = ParseHtmlColor(StyleValue(style, L"color"));
+    if (styledColor != kHtmlNoColor)
+        font.color = styledColor;
+    else if (color != kHtmlNoColor)
+        font.color = color;
+    const unsigned background = ParseHtmlColor(StyleValue(style, L"background-color"));
+    if (background != kHtmlNoColor)
+        font.background = background;
+    if (m_fonts.size() < 64)
+        m_fonts.push_back(std::move(font));
+}
+
 void Parser::HandleTag(const Tag& tag)
 {
     const std::wstring& n = tag.name;
     const bool open = !tag.closing;
     auto count = [&](int& c) { c = open ? c + 1 : std::max(0, c - 1); };
+    if (n == L"p" || n == L"div" || n == L"center" || (n.size() == 2 && n[0] == L'h' && n[1] >= L'1' && n[1] <= L'6'))
+        UpdateAlign(tag);
     if (n == L"title") {
         m_inTitle = open;
     } else if (n == L"head") {
@@ -415,6 +665,12 @@ void Parser::HandleTag(const Tag& tag)
         count(m_bold);
     } else if (n == L"i" || n == L"em") {
         count(m_italic);
+    } else if (n == L"u" || n == L"ins") {
+        count(m_underline);
+    } else if (n == L"strike" || n == L"s" || n == L"del") {
+        count(m_strike);
+    } else if (n == L"font") {
+        UpdateFont(tag);
     } else if (n == L"pre") {
         count(m_pre);
         NewParagraph();
@@ -501,6 +757,7 @@ void Parser::HandleTag(const Tag& tag)
                 HtmlBlock block;
                 block.isTable = true;
                 block.table.border = std::clamp(_wtoi(tag.Attribute(L"border").c_str()), 0, 8);
+                block.table.width = BoxWidth(tag);
                 m_doc.blocks.push_back(std::move(block));
                 m_inCell = false;
             } else {
@@ -509,7 +766,10 @@ void Parser::HandleTag(const Tag& tag)
         } else if (m_tableDepth > 0) {
             if (--m_tableDepth == 0) {
                 m_inCell = false;
+                PopCellAlign();
+                m_rowAlign = -1;
                 m_doc.blocks.emplace_back();
+                m_doc.blocks.back().paragraph.align = CurrentAlign();
             } else {
                 NewParagraph();
             }
@@ -518,6 +778,8 @@ void Parser::HandleTag(const Tag& tag)
         if (open && m_cells < kHtmlMaxCells)
             OpenTable()->rows.emplace_back();
         m_inCell = false;
+        PopCellAlign();
+        m_rowAlign = open ? AlignOf(tag.Attribute(L"align")) : -1;
     } else if ((n == L"td" || n == L"th") && m_tableDepth == 1) {
         HtmlTable* table = OpenTable();
         if (open && m_cells < kHtmlMaxCells) {
@@ -525,11 +787,28 @@ void Parser::HandleTag(const Tag& tag)
                 table->rows.emplace_back();
             table->rows.back().cells.emplace_back();
             table->rows.back().cells.back().header = n == L"th";
-            table->rows.back().cells.back().span = std::clamp(_wtoi(tag.Attribute(L"colspan").c_str()), 1, 1000);
+            HtmlCell& cell = table->rows.back().cells.back();
+            cell.span = std::clamp(_wtoi(tag.Attribute(L"colspan").c_str()), 1, 1000);
+            cell.rowSpan = std::clamp(_wtoi(tag.Attribute(L"rowspan").c_str()), 1, 1000);
+            cell.width = BoxWidth(tag);
+            const std::wstring valign = Lower(tag.Attribute(L"valign"));
+            cell.valign = valign == L"top" ? HtmlVAlign::Top : valign == L"bottom" ? HtmlVAlign::Bottom : HtmlVAlign::Middle;
             ++m_cells;
             m_inCell = true;
+            // The cell's alignment, else its row's; a header centred. A table does not take
+            // the alignment of what holds it, as browsers show pages without a doctype.
+            PopCellAlign();
+            int align = AlignOf(tag.Attribute(L"align"));
+            const int styled = AlignOf(StyleValue(tag.Attribute(L"style"), L"text-align"));
+            if (styled >= 0)
+                align = styled;
+            if (align < 0)
+                align = m_rowAlign >= 0 ? m_rowAlign : n == L"th" ? 1 : 0;
+            if (m_aligns.size() < 64)
+                m_aligns.emplace_back(L"td", align);
         } else if (!open) {
             m_inCell = false;
+            PopCellAlign();
         }
         m_spacePending = false;
     } else if ((n == L"tr" || n == L"td" || n == L"th") && m_tableDepth > 1) {

@@ -13,6 +13,10 @@ constexpr unsigned kHtmlBold = 1;
 constexpr unsigned kHtmlItalic = 2;
 constexpr unsigned kHtmlHeading = 4;  // heading level in HtmlRun::level
 constexpr unsigned kHtmlPre = 8;
+constexpr unsigned kHtmlUnderline = 16;
+constexpr unsigned kHtmlStrike = 32;
+// A run's colour when the page gives none (colours are COLORREF values).
+constexpr unsigned kHtmlNoColor = 0xFFFFFFFFu;
 
 struct HtmlRun {
     std::wstring text;
@@ -22,18 +26,36 @@ struct HtmlRun {
     int image = -1;    // a picture instead of text
     int field = -1;    // a form field instead of text
     bool lineBreak = false;
+    int size = 0;      // FONT size 1..7, 0 for the page's own
+    std::wstring face;  // FONT face, empty for the page's own
+    unsigned color = kHtmlNoColor;
+    unsigned background = kHtmlNoColor;
 };
 
 struct HtmlParagraph {
     std::vector<HtmlRun> runs;
     bool rule = false;  // a horizontal rule
     int indent = 0;     // list depth
+    int align = 0;      // 0 left, 1 centre, 2 right
 };
+
+// A width as a page gives it: pixels, a percentage of the width it sits in, or none (0).
+struct HtmlLength {
+    int value = 0;
+    bool percent = false;
+    bool IsAuto() const { return value <= 0; }
+};
+
+// Vertical alignment of a cell's content (middle unless the cell asks otherwise).
+enum class HtmlVAlign { Middle, Top, Bottom };
 
 struct HtmlCell {
     std::vector<HtmlParagraph> paragraphs;
     bool header = false;
-    int span = 1;  // columns covered (colspan, 1 to 1000)
+    int span = 1;     // columns covered (colspan, 1 to 1000)
+    int rowSpan = 1;  // rows covered (rowspan, 1 to 1000)
+    HtmlLength width;  // the width attribute, or the style's width
+    HtmlVAlign valign = HtmlVAlign::Middle;
 };
 
 struct HtmlRow {
@@ -43,7 +65,16 @@ struct HtmlRow {
 struct HtmlTable {
     std::vector<HtmlRow> rows;
     int border = 0;
+    HtmlLength width;
 };
+
+// A width attribute ("120", "50%") or a style's width ("120px", "9pt", "30%"); none when it
+// does not start with a number.
+HtmlLength ParseHtmlLength(const std::wstring& text);
+// A colour as a page writes it ("#ff0000", "ff0000", "red") as a COLORREF, or kHtmlNoColor.
+unsigned ParseHtmlColor(const std::wstring& text);
+// The width a style attribute's text sets ("width: 30%"), none when it sets no width.
+HtmlLength HtmlStyleWidthOf(const std::wstring& style);
 
 struct HtmlBlock {
     bool isTable = false;

@@ -62,6 +62,15 @@ public:
     void MoveRight(bool extend);
     void Home(bool extend);
     void End(bool extend);
+    // The surface's own moves (a click, Up, Down, a page): the selection from anchor to focus,
+    // typing after it a step of its own.
+    void MoveTo(const HtmlDomPoint& anchor, const HtmlDomPoint& focus)
+    {
+        m_typing = false;
+        SetSelection(anchor, focus);
+    }
+    // The selection's anchor and its focus, where the caret shows.
+    void GetEnds(HtmlDomPoint& anchor, HtmlDomPoint& focus) const { CurrentEnds(anchor, focus); }
     bool CanUndo() const { return !m_undo.empty(); }
     bool CanRedo() const { return !m_redo.empty(); }
     BOOL Undo();

@@ -19,6 +19,8 @@ public:
     // The document shown and its editing (both outlive the window's use of them).
     void SetModel(CHtmlDomDocument* document, CHtmlDomEditing* editing);
     bool IsDesignMode() const;
+    // A new document was loaded: it is shown from its top.
+    void DocumentLoaded();
     // Lays the model out again when it changed since the last time.
     void Sync();
     // Pastes the clipboard over the selection (design mode).
@@ -28,12 +30,16 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The selection: its text inverted, a selected picture, rule or table framed.
+    void PaintOver(HDC dc) override;
 
 private:
     bool OnDesignKey(UINT key);
     void OnDesignClick(CPoint point, bool extend, bool word);
     void Changed();
-    void PlaceEditCaret();
+    void PlaceComposition();
+    // reveal: the view scrolls to the caret when it is out of sight.
+    void PlaceEditCaret(bool reveal = false);
     // Index of a point among the characters of the BODY's text nodes, and back.
     size_t TextIndexOf(const HtmlDomPoint& point) const;
     // At a boundary of two text nodes later picks the second.
@@ -43,8 +49,27 @@ private:
     size_t ShownIndexOf(size_t textIndex) const;
     // lineStart: the shown index starts a run, the point goes right before its character.
     size_t TextIndexOfShown(size_t shownIndex, bool lineStart) const;
-    // The caret's box on the page (not scrolled).
-    CRect CaretBox();
+    // The caret's box on the page (not scrolled); run: the text piece it stands in.
+    CRect CaretBox(size_t* run = nullptr);
+    // A line of text on the page: its pieces in m_placed and its paragraph's box.
+    struct Line {
+        size_t first, last;
+        int top, bottom, boxLeft, boxRight;
+    };
+    std::vector<Line> Lines() const;
+    // Up and Down: the caret goes a line up or down at the x it had when the first of these
+    // keys was pressed, into other paragraphs and table cells; Shift extends.
+    void MoveLine(int direction, bool extend);
+    HtmlDomPoint PointOnLine(const Line& line, int x);
+    // Home and End: the shown line's start or end; with Ctrl the text's.
+    void MoveToLineEdge(int direction, bool extend, bool wholeText);
+    // The selection's ends as the editing keeps them (the caret shows at the focus), and a
+    // move of the surface's own through it.
+    HtmlDomPoint Anchor() const;
+    HtmlDomPoint Focus() const;
+    void Select(const HtmlDomPoint& anchor, const HtmlDomPoint& focus);
+    // Whether the caret is still where the last Up or Down put it.
+    bool LineMoveHolds() const;
     // PgUp and PgDn: the caret goes a page up or down, the view with it.
     void MovePage(int direction, bool extend);
 
@@ -52,5 +77,9 @@ private:
     CHtmlDomEditing* m_editing = nullptr;
     std::wstring m_rendered;
     bool m_hasCaret = false;
+    bool m_newDocument = false;
+    int m_goalX = -1;
+    bool m_lineEnd = false;
+    HtmlDomPoint m_lineMoveEnd;  // where the last Up or Down put the caret  // the caret shows at the end of its line, not at the next one's start  // Up and Down keep the caret's x on the page; -1: none yet
     char m_leadByte = 0;  // the first byte of a GBK character typed into an ANSI window
 };

@@ -37,8 +37,10 @@ void CHtmlEditView::OnDocumentLoaded(void* self)
     auto* view = static_cast<CHtmlEditView*>(self);
     view->m_editing->ResetHistory();
     if (CHtmlEditCtrl* control = view->GetServerWindow())
-        if (control->GetSafeHwnd() != NULL)
+        if (control->GetSafeHwnd() != NULL) {
+            control->DocumentLoaded();
             control->Invalidate(FALSE);
+        }
 }
 
 BOOL CHtmlEditView::ExecCommand(DWORD commandId) { return ExecCommand(commandId, std::wstring()); }

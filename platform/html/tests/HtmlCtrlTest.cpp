@@ -308,11 +308,293 @@ TEST_F(HtmlCtrlTest, SpanningCellsAreFramedAcrossTheirColumns)
             frames.push_back(placed.rect);
     // Row 0: the spanning cell and one; row 1: its cell and two empty columns.
     ASSERT_EQ(frames.size(), 5u);
+    // The columns share the width, the pixels left over going to the first ones.
     const int column = frames[1].Width() - 1;
-    EXPECT_EQ(frames[0].Width() - 1, 2 * column);
+    EXPECT_EQ(frames[0].Width() - 1, frames[2].Width() - 1 + frames[3].Width() - 1);
     EXPECT_EQ(frames[1].left, frames[0].right - 1);
-    EXPECT_EQ(frames[2].Width() - 1, column);
+    EXPECT_NEAR(frames[2].Width() - 1, column, 1);
+    EXPECT_EQ(frames[3].left, frames[2].right - 1);
+    EXPECT_EQ(frames[4].left, frames[1].left);
     EXPECT_EQ(frames[4].right, frames[1].right);
+}
+
+std::vector<CRect> Frames(const CHtmlCtrl& ctrl)
+{
+    std::vector<CRect> frames;
+    for (const HtmlPlaced& placed : ctrl.GetLayout())
+        if (placed.frame)
+            frames.push_back(placed.rect);
+    return frames;
+}
+
+const HtmlPlaced* PlacedText(const CHtmlCtrl& ctrl, const std::wstring& text)
+{
+    for (const HtmlPlaced& placed : ctrl.GetLayout())
+        if (placed.text == text && !placed.frame)
+            return &placed;
+    return nullptr;
+}
+
+// Widths as a browser shares them: fixed ones, percentages of the table's width, the rest
+// shared; the style's width wins over the attribute.
+TEST_F(HtmlCtrlTest, CellWidthsFixedPercentAndTheRestShared)
+{
+    struct Case {
+        const wchar_t* html;
+        std::vector<int> widths;  // of the first row's cells
+    } cases[] = {
+        {L"<table border=1 width=300><tr><td width=100>a</td><td width=\"50%\">b</td><td>c</td></tr></table>",
+         {100, 150, 50}},
+        {L"<table border=1 style=\"width: 200px\"><tr><td style=\"width:25%\">a</td><td>b</td><td>c</td></tr></table>",
+         {50, 75, 75}},
+        {L"<table border=1><tr><td width=60>a</td><td WIDTH=40>b</td></tr></table>", {60, 40}},
+        {L"<table border=1><tr><td width=10 style=\"color:red; width:80px\">a</td><td width=30>b</td></tr></table>",
+         {80, 30}},
+        {L"<table border=1 width=300><tr><td width=100>a</td><td width=50>b</td></tr></table>", {200, 100}},
+        {L"<table border=1 width=301><tr><td>a</td><td>b</td></tr></table>", {151, 150}},
+        {L"<table border=1 width=200><tr><td width=40>a</td><td>b</td><td>c</td></tr>"
+         L"<tr><td>d</td><td colspan=2 width=100>e</td></tr></table>",
+         {40, 80, 80}},
+        {L"<table border=1 width=200><tr><td width=40>a</td><td>b</td><td>c</td></tr>"
+         L"<tr><td>d</td><td colspan=2 width=300>e</td></tr></table>",
+         {40, 150, 150}},
+        {L"<table border=1 width=\"50%\"><tr><td width=\"70%\">a</td><td width=\"70%\">b</td></tr></table>", {}},
+    };
+    CRect client;
+    ctrl.GetClientRect(&client);
+    for (const Case& c : cases) {
+        ctrl.LoadHtml(c.html, L"about:blank");
+        const std::vector<CRect> frames = Frames(ctrl);
+        ASSERT_GE(frames.size(), c.widths.size()) << c.html;
+        for (size_t k = 0; k < c.widths.size(); ++k)
+            EXPECT_EQ(frames[k].Width() - 1, c.widths[k]) << c.html << " cell " << k;
+        for (size_t k = 1; k < c.widths.size(); ++k)
+            EXPECT_EQ(frames[k].left, frames[k - 1].right - 1) << c.html;
+    }
+    // Half the page, the two percentages together at most the whole table.
+    const std::vector<CRect> half = Frames(ctrl);
+    ASSERT_EQ(half.size(), 2u);
+    const int table = (client.Width() - 16) * 50 / 100;
+    EXPECT_EQ(half[0].Width() - 1, table * 70 / 100);
+    EXPECT_EQ(half[1].Width() - 1, table - table * 70 / 100);  // the pixels left over to the last
+}
+
+// A cell spanning rows takes its column in the rows below, its box covers them, its content
+// stands in the middle, and a tall one makes the last row it spans taller.
+TEST_F(HtmlCtrlTest, RowSpanningCellsCoverTheRowsBelow)
+{
+    ctrl.LoadHtml(L"<table border=1><tr><td rowspan=2>a</td><td>b</td><td>c</td></tr>"
+                  L"<tr><td>d</td><td>e</td></tr><tr><td>f</td><td>g</td><td>h</td></tr></table>",
+                  L"about:blank");
+    std::vector<CRect> f = Frames(ctrl);
+    ASSERT_EQ(f.size(), 8u);  // a b c, d e, f g h: no empty place framed under "a"
+    const CRect &a = f[0], &b = f[1], &c = f[2], &d = f[3], &e = f[4], &g = f[6];
+    EXPECT_EQ(d.left, b.left);
+    EXPECT_EQ(e.left, c.left);
+    EXPECT_EQ(a.top, b.top);
+    EXPECT_EQ(a.bottom, d.bottom);
+    EXPECT_EQ(d.top, b.bottom - 1);
+    EXPECT_EQ(f[5].left, a.left);
+    EXPECT_EQ(g.left, b.left);
+    const HtmlPlaced* textA = PlacedText(ctrl, L"a");
+    ASSERT_NE(textA, nullptr);
+    EXPECT_NEAR(textA->rect.CenterPoint().y, a.CenterPoint().y, 2);  // in the middle of its two rows
+    EXPECT_GT(textA->rect.top, a.top + 8);  // not at the top
+    const HtmlPlaced* textD = PlacedText(ctrl, L"d");
+    ASSERT_NE(textD, nullptr);
+    EXPECT_GE(textD->rect.left, d.left);
+    EXPECT_LT(textD->rect.right, d.right);
+
+    // Four lines in a cell over two rows of one line each: the second row grows, the first not.
+    ctrl.LoadHtml(L"<table border=1><tr><td rowspan=2 valign=top>1<br>2<br>3<br>4</td><td>b</td></tr>"
+                  L"<tr><td>d</td></tr><tr><td colspan=2>z</td></tr></table>",
+                  L"about:blank");
+    f = Frames(ctrl);
+    ASSERT_EQ(f.size(), 4u);
+    const HtmlPlaced* one = PlacedText(ctrl, L"1");
+    const HtmlPlaced* four = PlacedText(ctrl, L"4");
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(four, nullptr);
+    EXPECT_LT(one->rect.top - f[0].top, 6);  // valign=top
+    EXPECT_LE(four->rect.bottom, f[0].bottom);
+    EXPECT_EQ(f[0].bottom, f[2].bottom);
+    EXPECT_LT(f[1].Height(), f[2].Height());
+    EXPECT_EQ(f[3].top, f[0].bottom - 1);  // the spanning row below starts under both
+    // A row span past the table's last row ends with the table.
+    ctrl.LoadHtml(L"<table border=1><tr><td rowspan=9>a</td><td>b</td></tr><tr><td>c</td></tr></table>",
+                  L"about:blank");
+    f = Frames(ctrl);
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_EQ(f[0].bottom, f[2].bottom);
+    EXPECT_EQ(f[2].left, f[1].left);
+}
+
+// Paragraph alignment from align, a style's text-align and CENTER, inherited by what a block
+// holds; FONT sizes, faces and colours, underline and strike-through on the runs.
+TEST_F(HtmlCtrlTest, AlignmentAndFontsShowOnTheRuns)
+{
+    CRect client;
+    ctrl.GetClientRect(&client);
+    const int left = 8, right = client.Width() - 8, middle = (left + right) / 2;
+    struct Case {
+        const wchar_t* html;
+        int where;  // -1 at the left, 0 centred, 1 at the right
+    } cases[] = {
+        {L"<p align=center>word</p>", 0},
+        {L"<P ALIGN=\"right\">word</P>", 1},
+        {L"<center>word</center>", 0},
+        {L"<p style=\"color:red; text-align: right\">word</p>", 1},
+        {L"<div align=right><p>word</p></div>", 1},
+        {L"<div align=right><p align=left>word</p></div>", -1},
+        {L"<div align=center></div><p>word</p>", -1},
+        {L"<p align=right>a<p>word", -1},
+        {L"<div align=center><table><tr><td>a</td></tr></table>word</div>", 0},
+    };
+    for (const Case& c : cases) {
+        ctrl.LoadHtml(c.html, L"about:blank");
+        const HtmlPlaced* word = PlacedText(ctrl, L"word");
+        ASSERT_NE(word, nullptr) << c.html;
+        if (c.where < 0) {
+            EXPECT_EQ(word->rect.left, left) << c.html;
+        } else if (c.where == 0) {
+            EXPECT_NEAR(word->rect.CenterPoint().x, middle, 1) << c.html;
+        } else {
+            EXPECT_EQ(word->rect.right, right) << c.html;
+        }
+    }
+    // In a table's first cell: the cell's align, its row's, a header centred, a paragraph's
+    // own; what holds the table does not reach into it.
+    const Case cells[] = {
+        {L"<table border=1><tr><td align=right>word</td><td>b</td></tr></table>", 1},
+        {L"<table border=1><tr align=center><td>word</td><td>b</td></tr></table>", 0},
+        {L"<table border=1><tr align=center><td align=left>word</td><td>b</td></tr></table>", -1},
+        {L"<table border=1><tr><th>word</th><td>b</td></tr></table>", 0},
+        {L"<table border=1><tr><td style=\"text-align:right\">word<td>b</table>", 1},
+        {L"<table border=1><tr><td><p align=right>word</p></td><td>b</td></tr></table>", 1},
+        {L"<table border=1><tr><td align=right><p>word</p></td><td>b</td></tr></table>", 1},
+        {L"<center><table border=1><tr><td>word</td><td>b</td></tr></table></center>", -1},
+        {L"<table border=1><tr><td align=right>a</td></tr><tr><td>word</td><td>b</td></tr></table>", -1},
+    };
+    for (const Case& c : cells) {
+        ctrl.LoadHtml(c.html, L"about:blank");
+        const HtmlPlaced* word = PlacedText(ctrl, L"word");
+        const std::vector<CRect> frames = Frames(ctrl);
+        ASSERT_NE(word, nullptr) << c.html;
+        ASSERT_FALSE(frames.empty()) << c.html;
+        CRect cell = frames[0];
+        for (const CRect& f : frames)
+            if (f.top <= word->rect.top && f.bottom >= word->rect.bottom && f.left <= word->rect.left)
+                cell = f;  // the first-column cell of the word's row
+        if (c.where < 0)
+            EXPECT_EQ(word->rect.left, cell.left + 3) << c.html;
+        else if (c.where == 0)
+            EXPECT_NEAR(word->rect.CenterPoint().x, (cell.left + cell.right - 1) / 2, 1) << c.html;
+        else
+            EXPECT_EQ(word->rect.right, cell.right - 1 - 3) << c.html;
+    }
+    // A wrapped centred paragraph: every line centred, the space at a line's end not counted.
+    std::wstring many = L"<p align=center>";
+    for (int i = 0; i < 30; ++i)
+        many += L"word ";
+    ctrl.LoadHtml(many + L"</p>", L"about:blank");
+    std::vector<const HtmlPlaced*> lines;
+    for (const HtmlPlaced& placed : ctrl.GetLayout())
+        if (!placed.text.empty())
+            lines.push_back(&placed);
+    ASSERT_GE(lines.size(), 2u);
+    ASSERT_EQ(lines[0]->text.back(), L' ');
+    const int gapLeft = lines[0]->rect.left - left, gapRight = right - lines[0]->rect.right;
+    EXPECT_GT(gapLeft, 0);
+    EXPECT_GE(gapLeft - gapRight, 2);  // by the space's width, not 0
+    EXPECT_LE(gapLeft - gapRight, 12);
+
+    ctrl.LoadHtml(L"<p><font size=1>s</font><font size=7>L</font><font color=\"#ff0000\" face=\"Arial, sans\">c"
+                  L"<font size=+2>d</font></font><u>u</u><strike>k</strike><s>k2</s>n</p>",
+                  L"about:blank");
+    auto run = [&](const wchar_t* text) {
+        const HtmlPlaced* p = PlacedText(ctrl, text);
+        EXPECT_NE(p, nullptr) << text;
+        static const HtmlPlaced none;
+        return p != nullptr ? *p : none;
+    };
+    EXPECT_LT(run(L"s").rect.Height(), run(L"n").rect.Height());
+    EXPECT_GT(run(L"L").rect.Height(), 2 * run(L"n").rect.Height());
+    EXPECT_EQ(run(L"c").color, RGB(255, 0, 0));
+    EXPECT_EQ(run(L"c").face, L"Arial");
+    EXPECT_EQ(run(L"d").color, RGB(255, 0, 0));  // inherited by the inner FONT
+    EXPECT_EQ(run(L"d").size, 5);
+    EXPECT_EQ(run(L"n").color, kHtmlNoColor);
+    EXPECT_EQ(run(L"n").size, 0);
+    EXPECT_NE(run(L"u").style & kHtmlUnderline, 0u);
+    EXPECT_NE(run(L"k").style & kHtmlStrike, 0u);
+    EXPECT_NE(run(L"k2").style & kHtmlStrike, 0u);
+    EXPECT_EQ(run(L"n").style & (kHtmlUnderline | kHtmlStrike), 0u);
+    EXPECT_EQ(ParseHtmlColor(L"#00f"), RGB(0, 0, 255));
+    EXPECT_EQ(ParseHtmlColor(L" Navy "), RGB(0, 0, 128));
+    EXPECT_EQ(ParseHtmlColor(L"#12345"), kHtmlNoColor);
+    EXPECT_EQ(ParseHtmlColor(L"0x1234"), kHtmlNoColor);
+}
+
+class ShowingCtrl : public CHtmlCtrl {
+public:
+    using CHtmlCtrl::ShowText;
+};
+
+// After an edit only the blocks that changed are laid out again: the page comes out as a
+// whole layout of the same text gives it, over seeded random edits.
+TEST_F(HtmlCtrlTest, LayingOutAgainAfterAnEditGivesTheWholeLayout)
+{
+    ShowingCtrl edited;
+    ASSERT_TRUE(edited.Create(CRect(0, 0, 400, 300), &host, 0xE901));
+    std::vector<std::wstring> blocks;
+    for (int i = 0; i < 12; ++i)
+        blocks.push_back(L"<p>第" + std::to_wstring(i) + L"段 some words to wrap over the line, " +
+                         std::wstring(i % 3 + 1, L'中') + L"</p>");
+    blocks.push_back(L"<table border=1><tr><td rowspan=2>a</td><td width=40%>b</td></tr><tr><td>c</td></tr></table>");
+    blocks.push_back(L"<p><img src=\"red.bmp\" width=30 height=40> x</p><hr>");
+    blocks.insert(blocks.begin() + 3, L"<table border=2 width=50%><tr><td>t</td><td colspan=2>u</td></tr></table>");
+    std::mt19937 rng(190);
+    const wchar_t kPieces[][40] = {L"字", L" ", L"word ", L"<b>b</b>", L"<br>", L"</p><p>", L"<img src=red.bmp>",
+                                   L"<font color=red size=5>f</font>", L"</p><p align=center>", L"<u>u</u>"};
+    for (int step = 0; step < 200; ++step) {
+        std::wstring& b = blocks[rng() % blocks.size()];
+        const size_t at = b.find(L'>') + 1 + rng() % 6;
+        switch (rng() % 3) {
+        case 0: b.insert(std::min(at, b.size()), kPieces[rng() % std::size(kPieces)]); break;
+        case 1:
+            if (b.size() > at + 4 && b.compare(at, 1, L"<") != 0 && b.find(L'<', at) > at + 1)
+                b.erase(at, 1);
+            break;
+        default:
+            if (rng() % 4 == 0)
+                blocks.insert(blocks.begin() + static_cast<long>(rng() % blocks.size()), L"<p>new</p>");
+            else if (blocks.size() > 3)
+                blocks.erase(blocks.begin() + static_cast<long>(rng() % blocks.size()));
+            break;
+        }
+        std::wstring html;
+        for (const std::wstring& piece : blocks)
+            html += piece;
+        const std::wstring url = Wide(folder + "a.htm");
+        edited.ShowText(html, url, true);
+        ctrl.LoadHtml(html, url);
+        const auto& got = edited.GetLayout();
+        const auto& want = ctrl.GetLayout();
+        ASSERT_EQ(got.size(), want.size()) << step;
+        for (size_t k = 0; k < got.size(); ++k) {
+            ASSERT_EQ(got[k].rect, want[k].rect) << step << " " << k;
+            ASSERT_EQ(got[k].text, want[k].text) << step << " " << k;
+            ASSERT_EQ(got[k].image, want[k].image) << step << " " << k;
+            ASSERT_EQ(got[k].frame, want[k].frame) << step << " " << k;
+            ASSERT_EQ(got[k].table, want[k].table) << step << " " << k;
+            ASSERT_EQ(got[k].rule, want[k].rule) << step << " " << k;
+            ASSERT_EQ(got[k].style, want[k].style) << step << " " << k;
+            ASSERT_EQ(got[k].size, want[k].size) << step << " " << k;
+            ASSERT_EQ(got[k].color, want[k].color) << step << " " << k;
+        }
+        ASSERT_EQ(edited.GetPageHeight(), ctrl.GetPageHeight()) << step;
+    }
+    edited.DestroyWindow();
 }
 
 TEST_F(HtmlCtrlTest, SaveAsWritesThePagesBytes)

@@ -29,7 +29,8 @@ TEST(HtmlDocumentTest, KeepsTitleTextLinksAndPictures)
     EXPECT_NE(heading.style & kHtmlHeading, 0u);
     EXPECT_EQ(heading.level, 1);
     const HtmlRun& bold = doc.blocks[1].paragraph.runs[1];
-    EXPECT_EQ(bold.text, L" 粗");
+    EXPECT_EQ(bold.text, L"粗");  // the space stays with the text it ended
+    EXPECT_EQ(doc.blocks[1].paragraph.runs[0].text, L"第一段 ");
     EXPECT_NE(bold.style & kHtmlBold, 0u);
     EXPECT_EQ(doc.blocks[2].paragraph.runs[0].link, 0);
 }
@@ -171,6 +172,82 @@ TEST(HtmlDocumentTest, LongPagesAreCutAtTheLimit)
     CHtmlDocument doc;
     doc.Parse(page);
     EXPECT_LE(doc.runCount, kHtmlMaxRuns);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HtmlDocumentTest, WidthsAsAttributesAndStylesGiveThem)
+{
+    struct Case {
+        const wchar_t* text;
+        int value;
+        bool percent;
+    } cases[] = {{L"120", 120, false},  {L"50%", 50, true},   {L" 12.7px", 12, false}, {L"9pt", 12, false},
+                 {L"1in", 96, false},   {L"2cm", 75, false},  {L"10mm", 37, false},    {L"2em", 32, false},
+                 {L"abc", 0, false},    {L"", 0, false},      {L"-5", 0, false},       {L"99999999999", 100000, false},
+                 {L"30 %", 30, true}};
+    for (const Case& c : cases) {
+        const HtmlLength length = ParseHtmlLength(c.text);
+        EXPECT_EQ(length.value, c.value) << c.text;
+        if (c.value > 0)
+            EXPECT_EQ(length.percent, c.percent) << c.text;
+    }
+    EXPECT_EQ(HtmlStyleWidthOf(L"border-width: 3px; min-width:9px").value, 0);
+    EXPECT_EQ(HtmlStyleWidthOf(L"color:red;WIDTH : 40%").value, 40);
+    EXPECT_TRUE(HtmlStyleWidthOf(L"color:red;WIDTH : 40%").percent);
+
+    CHtmlDocument doc;
+    doc.Parse(L"<table width=80% style='color:red'><tr><td rowspan=3 width=10 style='width: 2in' valign=top>a"
+              L"<td rowspan=0 colspan=0 valign=bottom>b<td rowspan=5000 width=7>c</table>");
+    ASSERT_GE(doc.blocks.size(), 1u);
+    ASSERT_TRUE(doc.blocks[0].isTable);
+    const HtmlTable& table = doc.blocks[0].table;
+    EXPECT_EQ(table.width.value, 80);
+    EXPECT_TRUE(table.width.percent);
+    ASSERT_EQ(table.rows.size(), 1u);
+    const auto& cells = table.rows[0].cells;
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[0].rowSpan, 3);
+    EXPECT_EQ(cells[0].width.value, 192);  // the style wins
+    EXPECT_EQ(cells[0].valign, HtmlVAlign::Top);
+    EXPECT_EQ(cells[1].rowSpan, 1);
+    EXPECT_EQ(cells[1].span, 1);
+    EXPECT_EQ(cells[1].valign, HtmlVAlign::Bottom);
+    EXPECT_EQ(cells[2].rowSpan, 1000);
+    EXPECT_EQ(cells[2].width.value, 7);
+    EXPECT_EQ(cells[2].valign, HtmlVAlign::Middle);
+}
+
+}  // namespace
+
+namespace {
+
+// A collapsed space keeps the look of where it stood, not of the text after it.
+TEST(HtmlDocumentTest, SpacesKeepTheLookOfWhereTheyStood)
+{
+    struct Case {
+        const wchar_t* html;
+        std::vector<std::pair<std::wstring, unsigned>> runs;
+    } cases[] = {
+        {L"<p>a <u>b</u> <s>c</s></p>", {{L"a ", 0}, {L"b", kHtmlUnderline}, {L" ", 0}, {L"c", kHtmlStrike}}},
+        {L"<p><u>a </u>b</p>", {{L"a ", kHtmlUnderline}, {L"b", 0}}},
+        {L"<p><u>a</u><u> b</u></p>", {{L"a", kHtmlUnderline}, {L" b", kHtmlUnderline}}},
+        {L"<p>a<b> </b>c</p>", {{L"a", 0}, {L" ", kHtmlBold}, {L"c", 0}}},
+        {L"<p>a\r\n  b</p>", {{L"a b", 0}}},
+    };
+    for (const Case& c : cases) {
+        CHtmlDocument doc;
+        doc.Parse(c.html);
+        ASSERT_FALSE(doc.blocks.empty()) << c.html;
+        const auto& runs = doc.blocks[0].paragraph.runs;
+        ASSERT_EQ(runs.size(), c.runs.size()) << c.html;
+        for (size_t k = 0; k < runs.size(); ++k) {
+            EXPECT_EQ(runs[k].text, c.runs[k].first) << c.html << " " << k;
+            EXPECT_EQ(runs[k].style, c.runs[k].second) << c.html << " " << k;
+        }
+    }
 }
 
 }  // namespace

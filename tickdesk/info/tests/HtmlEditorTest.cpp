@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <imm.h>
 #include <algorithm>
 #include <cstring>
 #include <random>
@@ -441,6 +442,237 @@ TEST_F(HtmlEditorTest, PageKeysMoveTheCaretAPage)
     for (int i = 0; i < 20; ++i)
         key(VK_NEXT, false);
     EXPECT_EQ(line(doc->SelectionEnd()), 59);
+    doc->Release();
+}
+
+// Up and Down move the caret a shown line at the x it had when the first of them was pressed,
+// over short lines, into table cells below one another and through a wrapped paragraph;
+// Shift extends; past the first or last line the caret goes to the text's start or end.
+TEST_F(HtmlEditorTest, UpAndDownMoveALineAtTheKeptX)
+{
+    CountingEditor* e = MakeReady();
+    ASSERT_NE(e, nullptr);
+    HWND server = Server(*e);
+    std::string wrapped;
+    for (int i = 0; i < 40; ++i)
+        wrapped += "word" + std::to_string(i % 10) + " ";
+    e->GetDocument().GetBody(FALSE).SetInnerHTML(
+        ("<P>abcdefgh</P><P>ab</P><P>abcdefgh</P><TABLE border=1><TR><TD>x</TD><TD>abcdefgh</TD></TR>"
+         "<TR><TD>y</TD><TD>abcdefgh</TD></TR></TABLE><P>" + wrapped + "</P>").c_str());
+    ::SetFocus(server);
+    CHtmlDomDocument* doc = e->GetHtmlDocument();
+    CHtmlDomNode* body = doc->Body();
+    CHtmlDomNode* p0 = body->Child(0)->Child(0);
+    CHtmlDomNode* p1 = body->Child(1)->Child(0);
+    CHtmlDomNode* p2 = body->Child(2)->Child(0);
+    std::vector<CHtmlDomNode*> cells;
+    doc->CollectElements(L"TD", cells);
+    ASSERT_EQ(cells.size(), 4u);
+    CHtmlDomNode* last = body->Child(body->ChildCount() - 1)->Child(0);
+    auto key = [&](UINT vk, bool shift = false) {
+        BYTE keys[256];
+        ::GetKeyboardState(keys);
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+        ::SendMessageW(server, WM_KEYDOWN, vk, 1);
+        keys[VK_SHIFT] = 0;
+        ::SetKeyboardState(keys);
+    };
+    auto caret = [&]() {
+        POINT at = {};
+        EXPECT_TRUE(::GetCaretPos(&at));
+        return at;
+    };
+    auto at = [&](CHtmlDomNode* node, size_t offset) {
+        return doc->SelectionEnd().node.Get() == node && doc->SelectionEnd().offset == offset;
+    };
+    auto place = [&](CHtmlDomNode* node, size_t offset) {
+        doc->SetCaret(node, offset);
+        key(VK_RIGHT);  // the caret shown where the model has it
+        key(VK_LEFT);
+    };
+
+    place(p0, 4);
+    const POINT start = caret();
+    key(VK_DOWN);
+    EXPECT_TRUE(at(p1, 2));  // the short line's end
+    const POINT shortLine = caret();
+    EXPECT_GT(shortLine.y, start.y);
+    EXPECT_LT(shortLine.x, start.x);
+    key(VK_DOWN);
+    EXPECT_TRUE(at(p2, 4));  // back at the kept x
+    EXPECT_EQ(caret().x, start.x);
+    key(VK_UP);
+    key(VK_UP);
+    EXPECT_TRUE(at(p0, 4));
+    EXPECT_EQ(caret().x, start.x);
+    key(VK_UP);
+    EXPECT_TRUE(at(p0, 0));  // above the first line: the start
+    // Shift+Down extends from where the caret was.
+    place(p0, 4);
+    key(VK_DOWN, true);
+    EXPECT_EQ(doc->SelectionStart().node.Get(), p0);
+    EXPECT_EQ(doc->SelectionStart().offset, 4u);
+    EXPECT_TRUE(at(p1, 2));
+    key(VK_DOWN, true);
+    EXPECT_EQ(doc->SelectionStart().offset, 4u);
+    EXPECT_TRUE(at(p2, 4));
+
+    // In the second column: the cell below, then the paragraph under the table at that x.
+    CHtmlDomNode* b1 = cells[1]->Child(0);
+    CHtmlDomNode* b2 = cells[3]->Child(0);
+    place(b1, 4);
+    const POINT inCell = caret();
+    key(VK_DOWN);
+    EXPECT_TRUE(at(b2, 4));
+    EXPECT_EQ(caret().x, inCell.x);
+    key(VK_UP);
+    EXPECT_TRUE(at(b1, 4));
+    key(VK_UP);
+    EXPECT_EQ(doc->SelectionEnd().node.Get(), p2);  // the line above the table
+    key(VK_DOWN);
+    key(VK_DOWN);
+    key(VK_DOWN);
+    ASSERT_EQ(doc->SelectionEnd().node.Get(), last);
+    const size_t firstLine = doc->SelectionEnd().offset;
+    EXPECT_GT(firstLine, 0u);
+    EXPECT_NEAR(caret().x, inCell.x, 12);
+    // Through the wrapped paragraph one shown line at a time, then its end.
+    int y = caret().y;
+    size_t offset = firstLine;
+    int lines = 1;
+    for (; lines < 20; ++lines) {
+        key(VK_DOWN);
+        if (caret().y == y)
+            break;
+        EXPECT_GT(caret().y, y);
+        EXPECT_LT(caret().y - y, 30) << lines;  // one line, not more
+        EXPECT_GT(doc->SelectionEnd().offset, offset);
+        y = caret().y;
+        offset = doc->SelectionEnd().offset;
+        if (offset == last->Data().size())
+            break;
+    }
+    EXPECT_GE(lines, 2);
+    EXPECT_TRUE(at(last, last->Data().size()));
+
+    // Home and End go to the shown line's start and end, Ctrl+Home to the text's start.
+    place(last, 0);
+    key(VK_DOWN);
+    const POINT second = caret();
+    const size_t inSecond = doc->SelectionEnd().offset;
+    key(VK_END);
+    EXPECT_EQ(caret().y, second.y);  // on the same line, not the next one's start
+    EXPECT_GT(caret().x, 300);
+    const size_t lineEnd = doc->SelectionEnd().offset;
+    EXPECT_GT(lineEnd, inSecond);
+    EXPECT_LT(lineEnd, last->Data().size());
+    key(VK_HOME, true);
+    EXPECT_EQ(caret().y, second.y);
+    EXPECT_LT(caret().x, 20);
+    EXPECT_EQ(doc->SelectionEnd().offset, lineEnd);  // the model's ends in reading order
+    EXPECT_EQ(doc->SelectionStart().offset, inSecond);
+    // The caret at the focus: Shift+Up goes on from the line's start, a line above.
+    key(VK_UP, true);
+    EXPECT_LT(caret().y, second.y);
+    EXPECT_EQ(doc->SelectionEnd().offset, lineEnd);
+    EXPECT_LT(doc->SelectionStart().offset, inSecond);
+    BYTE keys[256];
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    key(VK_HOME);
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
+    EXPECT_TRUE(at(p0, 0));
+
+    // The input method's window opens where the caret is.
+    place(p2, 4);
+    ::SendMessageW(server, WM_IME_STARTCOMPOSITION, 0, 0);
+    HIMC context = ::ImmGetContext(server);
+    ASSERT_NE(context, nullptr);
+    COMPOSITIONFORM form = {};
+    EXPECT_TRUE(::ImmGetCompositionWindow(context, &form));
+    EXPECT_EQ(form.dwStyle, static_cast<DWORD>(CFS_POINT));
+    EXPECT_EQ(form.ptCurrentPos.x, caret().x);
+    EXPECT_EQ(form.ptCurrentPos.y, caret().y);
+    ::ImmReleaseContext(server, context);
+
+    // A move between two typing bursts makes them two steps to undo.
+    place(p0, 1);
+    Char(server, L'X');
+    key(VK_DOWN);
+    Char(server, L'Y');
+    EXPECT_EQ(p0->Data(), L"aXbcdefgh");
+    EXPECT_EQ(doc->Body()->Child(1)->Child(0)->Data(), L"abY");
+    EXPECT_TRUE(e->ExecCommand(43));
+    EXPECT_EQ(doc->Body()->Child(0)->Child(0)->Data(), L"aXbcdefgh");
+    EXPECT_EQ(doc->Body()->Child(1)->Child(0)->Data(), L"ab");
+    doc->Release();
+}
+
+// The selection shows: selected text inverted, a clicked picture or table framed; a click on a
+// table's border selects the table, one inside a cell puts the caret there.
+TEST_F(HtmlEditorTest, SelectionsShowAndATableBorderSelectsTheTable)
+{
+    CountingEditor* e = MakeReady();
+    ASSERT_NE(e, nullptr);
+    HWND server = Server(*e);
+    e->GetDocument().GetBody(FALSE).SetInnerHTML(
+        "<P>abcdefghij</P><TABLE border=1><TR><TD>cell</TD><TD>b</TD></TR></TABLE><P>end</P>");
+    ::SetFocus(server);
+    CHtmlEditCtrl* view = e->GetServerWindow();
+    ASSERT_NE(view, nullptr);
+    CRect client;
+    view->GetClientRect(&client);
+    // Dark pixels of the page as painted, in a band of rows.
+    auto dark = [&](int top, int bottom) {
+        HDC screen = ::GetDC(server);
+        HDC dc = ::CreateCompatibleDC(screen);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.Width(), client.Height());
+        HGDIOBJ old = ::SelectObject(dc, bitmap);
+        view->Sync();  // as its paint does
+        view->PaintTo(dc);
+        int n = 0;
+        for (int y = std::max(0, top); y < std::min<int>(bottom, client.Height()); ++y)
+            for (int x = 0; x < client.Width(); ++x)
+                n += GetRValue(::GetPixel(dc, x, y)) < 100;
+        ::SelectObject(dc, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(dc);
+        ::ReleaseDC(server, screen);
+        return n;
+    };
+    CHtmlDomDocument* doc = e->GetHtmlDocument();
+    CHtmlDomNode* text = doc->Body()->Child(0)->Child(0);
+    doc->SetCaret(text, 2);
+    const int plain = dark(0, 30);
+    doc->SetTextSelection(text, 2, text, 8);
+    const int selected = dark(0, 30);
+    EXPECT_GT(selected, plain + 200);  // six characters' boxes inverted
+    doc->SetTextSelection(text, 8, text, 2);  // either way round
+    EXPECT_EQ(dark(0, 30), selected);
+
+    CRect frame(0, 0, 0, 0);
+    view->Sync();
+    for (const HtmlPlaced& p : view->GetLayout())
+        if (p.frame) {
+            frame = p.rect;
+            break;
+        }
+    ASSERT_GT(frame.Width(), 0);
+    const int tablePlain = dark(frame.top - 4, frame.bottom + 4);
+    ::SendMessageW(server, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(frame.left, frame.CenterPoint().y));
+    ::SendMessageW(server, WM_LBUTTONUP, 0, MAKELPARAM(frame.left, frame.CenterPoint().y));
+    ASSERT_EQ(doc->GetSelectionKind(), HtmlSelectionKind::Control);
+    ASSERT_EQ(doc->SelectedControls().size(), 1u);
+    EXPECT_EQ(doc->SelectedControls()[0]->TagName(), L"TABLE");
+    EXPECT_GT(dark(frame.top - 4, frame.bottom + 4), tablePlain + 100);  // framed
+    // Inside the cell: the caret in its text.
+    ::SendMessageW(server, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(frame.left + 8, frame.CenterPoint().y));
+    ::SendMessageW(server, WM_LBUTTONUP, 0, MAKELPARAM(frame.left + 8, frame.CenterPoint().y));
+    ASSERT_EQ(doc->GetSelectionKind(), HtmlSelectionKind::Text);
+    EXPECT_EQ(doc->SelectionEnd().node->Data(), L"cell");
     doc->Release();
 }
 
