@@ -2,6 +2,7 @@
 // its packet, the checks an answer passes and the answer tables' parse.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -425,6 +426,54 @@ TEST(TextTableProtocol, AnswersMeetTheirFieldLists)
         for (size_t k = 0; k < c.table->GetExpectedNames().size(); ++k)
             EXPECT_NE(c.table->GetValue(0, static_cast<int>(k)), "vvc_extra") << c.name << " " << k;
     }
+}
+
+// Each function's request, built field by field from plain values, is its format filled (the
+// commas going as the separator); its answer table expects the function's own list.
+TEST(TextTableProtocol, RequestsAndTablesFollowTheFunctionTable)
+{
+    char text[512];
+    auto format = [&](unsigned short function) { return FindInfoAnswerFunction(function)->requestFormat; };
+    std::snprintf(text, sizeof text, format(20012), 10000, 3, '0', 2, "a1", 7);
+    EXPECT_EQ(BuildRankRequest(10000, 3, '0', 2, "a1", 7), CommasToSeparators(text));
+    std::snprintf(text, sizeof text, format(20037), 10000, 3, 4, 5, "a1", 7);
+    EXPECT_EQ(BuildRankServiceRequest(10000, 3, 4, 5, "a1", 7), CommasToSeparators(text));
+    std::snprintf(text, sizeof text, format(20056), "u9");
+    EXPECT_EQ(BuildUserGradeRequest("u9"), CommasToSeparators(text));
+    std::snprintf(text, sizeof text, format(20030), 10000, "u9", '1', "100", '2', "r1", "r2", '1', '3', 1);
+    EXPECT_EQ(BuildGradeApplyRequest(10000, "u9", '1', "100", '2', "r1", "r2", '1', '3', 1), CommasToSeparators(text));
+    std::snprintf(text, sizeof text, format(20111), 10000, "u9", 2.5f);
+    EXPECT_EQ(BuildApplicableGradeRequest(10000, "u9", 2.5f), CommasToSeparators(text));
+    std::snprintf(text, sizeof text, format(20054), 10000, "u9", 77);
+    EXPECT_EQ(BuildServiceColumnRequest(10000, "u9", 77), CommasToSeparators(text));
+    std::snprintf(text, sizeof text, format(20098), 10000, "u9", 5, "advice", "123", "a@b", 1);
+    EXPECT_EQ(BuildFeedbackRequest(10000, "u9", 5, "advice", "123", "a@b", 1), CommasToSeparators(text));
+    std::snprintf(text, sizeof text, format(20100), 10000, "u9", 5, "123", "a@b", "note", 1);
+    EXPECT_EQ(BuildReservationRequest(10000, "u9", 5, "123", "a@b", "note", 1), CommasToSeparators(text));
+    std::snprintf(text, sizeof text, format(20105), 4);
+    EXPECT_EQ(BuildReservationListRequest(4), CommasToSeparators(text));
+
+    const std::vector<std::unique_ptr<CInfoTextTable>> tables = [] {
+        std::vector<std::unique_ptr<CInfoTextTable>> made;
+        made.push_back(std::make_unique<CGradeRankTable>());
+        made.push_back(std::make_unique<CRankServiceTable>());
+        made.push_back(std::make_unique<CUserGradeInfoTable>());
+        made.push_back(std::make_unique<CGradeApplyAnswer>());
+        made.push_back(std::make_unique<CApplicableGradeTable>());
+        made.push_back(std::make_unique<CServiceColumnTable>());
+        made.push_back(std::make_unique<CFeedbackAnswer>());
+        made.push_back(std::make_unique<CReservationAnswer>());
+        made.push_back(std::make_unique<CReservationListTable>());
+        return made;
+    }();
+    ASSERT_EQ(tables.size(), kInfoAnswerFunctionCount);
+    for (size_t i = 0; i < kInfoAnswerFunctionCount; ++i) {
+        const InfoAnswerFunction& row = InfoAnswerFunctions[i];
+        EXPECT_EQ(tables[i]->GetFunctionNo(), row.function) << i;
+        const std::vector<std::string> listed(row.fields.names, row.fields.names + row.fields.count);
+        EXPECT_EQ(tables[i]->GetExpectedNames(), listed) << row.function;
+    }
+    EXPECT_EQ(FindInfoAnswerFunction(20003), nullptr);
 }
 
 }  // namespace
