@@ -1,11 +1,13 @@
 // The main command handler 30004-30504: frame-wide switches, tools and the page's commands,
 // in the order the ids are tested.
 #include <cstring>
+#include <vector>
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "chartlib/settings/PublicData.h"
 #include "formula/engine/DragStockInfo.h"
 #include "formulaui/CalcforgeApi.h"
 #include "platform/classlib/InProcessMessage.h"
+#include "platform/classlib/PtrArray.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/Channels.h"
 #include "shared/market/CommConnection.h"
@@ -23,6 +25,7 @@
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/frame/InfoColumnDialogHook.h"
+#include "tickdesk/frame/LoginReplies.h"
 #include "tickdesk/frame/MainCommandServices.h"
 #include "tickdesk/frame/OwnedWindowsAbove.h"
 #include "tickdesk/frame/PageFrameShell.h"
@@ -30,6 +33,7 @@
 #include "tickdesk/frame/SettingsDialogServices.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pageviews/PageForecast.h"
+#include "tickdesk/pageviews/TableBaseWnd.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewMulti.h"
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
@@ -88,6 +92,9 @@ void SelectStockForPage(CZqChildFrame* pFrame, CViewCutPage* pPage, WORD nMode)
 }
 
 constexpr UINT kInfoReservationCommand = 30277;  // the column dialog in reservation mode
+constexpr UINT kResearchSearchCommand = 30278;   // 研报检索...: the report search for the page's stocks
+constexpr int kResearchReportService = 111;      // "VEL_GET_VELMAIN" + 111
+constexpr int kSelectedRowsKept = 5;             // the table's selected rows, the selection left as it is
 constexpr UINT kConnectInfoCommand = 30244;
 constexpr UINT kOptionsReportCommand = 30270;
 constexpr UINT kArbitrageCommand = 30268;      // 连接到资讯...: the grade wizard, asked for
@@ -116,6 +123,29 @@ const char* MissingToolName(UINT id)
             return tool.name;
     }
     return nullptr;
+}
+
+// 研报检索...: the stocks of the page's selected rows, else the page's current stock, go to the
+// frame's own report-search service as the stock array it takes (a search of none says so).
+void SendResearchReportSearch(CZqChildFrame* pFrame, CViewCutPage* pPage)
+{
+    std::vector<const StockEntry*> stocks;
+    if (pPage != nullptr) {
+        if (CTableBaseWnd* pTable = pPage->GetTableWnd())
+            pTable->CollectStocks(stocks, kSelectedRowsKept);
+        if (stocks.empty())
+            if (const StockEntry* pStock = pPage->GetSelectedStock())
+                stocks.push_back(pStock);
+        if (stocks.empty())
+            if (const StockEntry* pStock = GetMainCommandServices().GetPageStock(pPage))
+                stocks.push_back(pStock);
+    }
+    CPtrArray array;
+    for (const StockEntry* pStock : stocks)
+        array.Add(const_cast<StockEntry*>(pStock));
+    const UINT message = GetServiceMessage();
+    AfxSendInProcess(pFrame->GetSafeHwnd(), message, message + kResearchReportService,
+                     reinterpret_cast<LPARAM>(&array));
 }
 
 // The test-packet flag of this module, handed to the status window for its life.
@@ -350,6 +380,10 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
     }
     if (nId == kConnectInfoCommand) {
         ShowServiceGradePrompt(FALSE);
+        return true;
+    }
+    if (nId == kResearchSearchCommand) {
+        SendResearchReportSearch(this, pPage);
         return true;
     }
     if (nId == kInfoReservationCommand) {

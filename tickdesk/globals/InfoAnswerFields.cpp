@@ -20,3 +20,32 @@ const char* const InfoColumnFields[8] = {"l_service_no",       "vc_service_site"
 const char* const FeedbackResultFields[2] = {"error_no", "error_info"};
 const char* const ReservationResultFields[2] = {"error_no", "error_info"};
 const char* const ReservationListFields[3] = {"l_reservation_no", "vc_reservation_name", "vc_comments"};
+
+const InfoAnswerFunction InfoAnswerFunctions[kInfoAnswerFunctionCount] = {
+    {20012, "6,1,l_depart_no,l_rank_no,c_index_type,l_rank_type,vc_audit_no,vc_audit_depart,%d,%d,%c,%d,%s,%d,",
+     FieldListOf(RankInfoFields), "CZiXunUserGrade"},
+    {20037, "6,1,l_depart_no,l_rank_no,l_service_no,l_title,vc_audit_no,vc_audit_depart,%d,%d,%d,%d,%s,%d,",
+     FieldListOf(RankServiceFields), "CZiXunUserGrade"},
+    {20056, "1,1,vc_user_no,%s,", FieldListOf(UserInfoFields), "CZiXunUserGrade"},
+    {20030,
+     "10,1,l_depart_no,vc_user_no,c_fee_type,en_rank_fee,c_application_type,vc_origin_rank,vc_rank_no,c_state,"
+     "c_service_type,l_action_in,%d,%s,%c,%s,%c,%s,%s,%c,%c,%d,",
+     FieldListOf(GradeApplyResultFields), "CZiXunUserGrade"},
+    {20111, "3,1,l_depart_no,vc_user_no,en_index,%d,%s,%f,", FieldListOf(ApplicableRankFields), "CZiXunUserGrade"},
+    {20054, "3,1,l_depart_no,vc_user_no,l_crc_zx,%d,%s,%d,", FieldListOf(InfoColumnFields), "CDlgWQZiXunInfo"},
+    {20098,
+     "7,1,l_depart_no,vc_user_no,l_service_no,vc_advice,vc_tel_no,vc_e_mail,l_action_in,%d,%s,%d,%s,%s,%s,%d,",
+     FieldListOf(FeedbackResultFields), "CDlgWQZiXunInfo"},
+    {20100,
+     "7,1,l_depart_no,vc_user_no,l_reservation_no,vc_tel_no,vc_e_mail,vc_comments,l_action_in,%d,%s,%d,%s,%s,%s,%d,",
+     FieldListOf(ReservationResultFields), "CDlgWQZiXunInfo"},
+    {20105, "1,1,l_reservation_no,%d,", FieldListOf(ReservationListFields), "CDlgWQZiXunInfo"},
+};
+
+const InfoAnswerFunction* FindInfoAnswerFunction(unsigned short function)
+{
+    for (const InfoAnswerFunction& row : InfoAnswerFunctions)
+        if (row.function == function)
+            return &row;
+    return nullptr;
+}

@@ -24,3 +24,18 @@ constexpr InfoAnswerFieldList FieldListOf(const char* const (&names)[N])
 {
     return InfoAnswerFieldList{names, N};
 }
+
+// One function of the graded service: its number, the request's format (data only: the
+// requests are built field by field, each value cleaned first), its answer's field list and
+// the window that owns the answer table.
+struct InfoAnswerFunction {
+    unsigned short function;
+    const char* requestFormat;
+    InfoAnswerFieldList fields;
+    const char* owner;
+};
+
+constexpr size_t kInfoAnswerFunctionCount = 9;
+extern const InfoAnswerFunction InfoAnswerFunctions[kInfoAnswerFunctionCount];
+// The row of the function number, or null.
+const InfoAnswerFunction* FindInfoAnswerFunction(unsigned short function);

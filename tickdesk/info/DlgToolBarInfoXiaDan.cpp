@@ -8,6 +8,7 @@
 #include "platform/classlib/WinApp.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/DealcaseLibrary.h"
+#include "tickdesk/globals/OrderContainerBinder.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/RequestSequence.h"
 #include "shared/market/StockEntry.h"
@@ -107,7 +108,7 @@ int CDlgToolBarInfoXiaDan::OnCreate(LPCREATESTRUCT lpcs)
     if (CWnd::OnCreate(lpcs) == -1)
         return -1;
     m_requesterId = AddLiveRequester(this);
-    DealcaseLibrary& library = GetDealcaseLibrary();
+    DealcaseLibrary& library = UseOrderContainerBinder();
     if (library.Load() == 1)
         library.SetContainerWindow(library.CreateContainer(m_hWnd));
     AddNotifyWindow(this);

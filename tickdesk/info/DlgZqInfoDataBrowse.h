@@ -124,6 +124,9 @@ public:
     void SetGradedRecord(int count, InfoIndexRecord* record);
     void ResetContent();
     void OnUpgradeGrade();
+    // The grade-upgrade tip page in the content pane: an item the user's grade may not read
+    // shows it in place of its content. 1 when the page was written and shown.
+    int ShowUpgradeTip();
     const AttachmentList& GetAttachments() const { return m_attachments; }
     const InfoIndexRecord* GetGradedRecord() const { return m_pGradedRecord; }
     // The process's content-file counter (incremented before each use).

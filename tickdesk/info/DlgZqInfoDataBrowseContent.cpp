@@ -24,6 +24,7 @@
 #include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/RegisteredMessages.h"
+#include "tickdesk/globals/UpgradeTipPage.h"
 #include "tickdesk/info/DlgZqInfoDataBrowse.h"
 #include "tickdesk/info/InfoRecordTexts.h"
 #include "tickdesk/info/InfoServiceDialogs.h"
@@ -308,6 +309,17 @@ int CDlgZqInfoDataBrowse::DownloadAttachment(int, int number)
                                                           std::move(request))
                ? 1
                : 0;
+}
+
+int CDlgZqInfoDataBrowse::ShowUpgradeTip()
+{
+    if (m_pContentView == nullptr || m_pContentView->GetSafeHwnd() == NULL)
+        return 0;
+    const CString page = WriteUpgradeTipPage();
+    if (page.IsEmpty())
+        return 0;  // no page could be written: nothing changes
+    m_pContentView->OpenUrl(page, 0);
+    return 1;
 }
 
 void CDlgZqInfoDataBrowse::OnUpgradeGrade() { GetInfoServiceDialogs().RunUserGrade(); }

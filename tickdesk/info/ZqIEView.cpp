@@ -1,5 +1,6 @@
 #include "tickdesk/info/ZqIEView.h"
 #include "tickdesk/infoservice/DlgDownloadAttachFile.h"
+#include "tickdesk/infoservice/OrnStockYjbg.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/WinApp.h"
 #include "platform/html/HtmlCtrl.h"
@@ -224,7 +225,8 @@ bool CZqIEView::RunKeywords(const CString& address, LPCSTR lpszTargetFrameName, 
         return false;
     }
     if (ContainsAnyInfoToken(upper)) {
-        if (!IsOwnOrigin(origin, true)) {
+        const bool reportLink = upper.Find("ZQINFOZQURL") >= 0 && IsReportSearchPage(origin);
+        if (!reportLink && !IsOwnOrigin(origin, true)) {
             *pbCancel = TRUE;
             Refuse(address);
             return true;

@@ -2,6 +2,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <string>
 #include <vector>
 #include "chartlib/settings/InfoGradeRights.h"
 #include "formula/engine/DragStockInfo.h"
@@ -186,7 +189,7 @@ bool COrnStockYjbg::StartWithStocks(const CPtrArray* stocks)
         return false;
     SetButtonText("开始");
     m_runState.store(kIdle);
-    if (stocks == nullptr || stocks->GetSize() == 0)
+    if (stocks == nullptr)
         return false;
     m_strCodes.Empty();
     const CInfoGradeRights& rights = GetInfoGradeRights();
@@ -363,6 +366,8 @@ CString COrnStockYjbg::BuildReportPage(const CString& pageFile, CString codes)
                                  {{kCode, table}, {"@@@TITLE@@@", EscapeHtml(title)}});
     if (!pageFile.IsEmpty())
         m_bPageWritten = WriteFileAside(pageFile, page.GetString(), static_cast<size_t>(page.GetLength()));
+        if (m_bPageWritten)
+            RememberReportPage(pageFile);
     return page;
 }
 
@@ -768,6 +773,46 @@ void COrnStockYjbgList::CloseAll(DWORD waitMs)
         }
         it = m_windows.erase(it);
     }
+}
+
+namespace {
+
+std::mutex g_reportPagesLock;
+
+std::set<std::string>& ReportPages()
+{
+    static auto* pages = new std::set<std::string>;
+    return *pages;
+}
+
+// The page's path as the browser may name it: no "file:" scheme, backslashes, lower case.
+std::string PagePathKey(const CString& page)
+{
+    CString path = page;
+    if (path.Left(5).CompareNoCase("file:") == 0) {
+        path = path.Mid(5);
+        path.TrimLeft("/\\");
+    }
+    path.Replace('/', '\\');
+    path.Replace("%20", " ");
+    path.MakeLower();
+    return path.GetString();
+}
+
+}  // namespace
+
+void RememberReportPage(const CString& pageFile)
+{
+    std::lock_guard<std::mutex> guard(g_reportPagesLock);
+    ReportPages().insert(PagePathKey(pageFile));
+}
+
+bool IsReportSearchPage(const CString& origin)
+{
+    if (origin.IsEmpty())
+        return false;
+    std::lock_guard<std::mutex> guard(g_reportPagesLock);
+    return ReportPages().count(PagePathKey(origin)) != 0;
 }
 
 COrnStockYjbg* GetReportWindow(CWnd* pParent, BOOL bCreate)

@@ -101,5 +101,9 @@ private:
 };
 
 COrnStockYjbg* GetReportWindow(CWnd* pParent, BOOL bCreate);
+// The pages a search wrote: their report links ("ZQINFOZQURL", taken only for the configured
+// report server) are heard from them as from the program's own pages.
+void RememberReportPage(const CString& pageFile);
+bool IsReportSearchPage(const CString& origin);
 // The page frame's sub-command 111: a new window in mode 3 for the stocks.
 LRESULT OpenResearchReportSearch(const CPtrArray* stocks);

@@ -11,6 +11,8 @@
 #include "shared/market/TextTableCodec.h"
 #include "shared/market/WriteReadStandardConfig.h"
 #include "chartlib/objects/LiveRequesters.h"
+#include "tickdesk/globals/ContainerBlocks.h"
+#include "tickdesk/globals/OrderContainerBinder.h"
 #include "tickdesk/infoservice/GradedAnswer.h"
 #include "tickdesk/infoservice/GradedTextRecord.h"
 #include "tickdesk/infoservice/TextTableRequests.h"
@@ -105,6 +107,11 @@ void SelectComboText(HWND combo, const char* text)
 CZiXunUserGrade::CZiXunUserGrade(CWnd* pParent) : CVelBaseDialog(IDD_ZIXUN_USER_GRADE, pParent)
 {
     m_requesterId = AddLiveRequester(this);
+    // A container of its own, without a parent: the blocks go to the container made last.
+    DealcaseLibrary& binder = UseOrderContainerBinder();
+    if (binder.Load() == 1)
+        if (const HWND container = binder.CreateContainer(NULL))
+            binder.SetContainerWindow(container);
     // The receiver before this wizard comes back when it goes.
     m_savedReceiver = GetGradeAnswerReceiver();
 }
@@ -305,9 +312,9 @@ LRESULT CZiXunUserGrade::OnPrompt(WPARAM wParam, LPARAM lParam)
 
 LRESULT CZiXunUserGrade::OnContainerBlock(WPARAM wParam, LPARAM lParam)
 {
-    // A block address: read only from a sender of this process, 16 bytes at least.
-    static const UINT message = ::RegisterWindowMessageA("VELMSZQ");
-    if (lParam == 0 || wParam < 16 || !AfxCameFromThisProcess(m_hWnd, message, wParam, lParam))
+    // A block address, sent plainly: believed only from the container of this thread, while
+    // the program's main window stands, 16 bytes at least.
+    if (lParam == 0 || wParam < 16 || !IsContainerSendFromThisThread() || AfxGetMainWnd() == nullptr)
         return 0;
     const auto* block = reinterpret_cast<const uint8_t*>(lParam);
     if (ValueAt<uint32_t>(block, 0) != 54)

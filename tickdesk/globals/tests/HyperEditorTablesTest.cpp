@@ -1,6 +1,7 @@
 // The editor tool bar's pop-up tables and font faces, entry by entry where the bar relies on them.
 #include <gtest/gtest.h>
 #include <string>
+#include "tickdesk/globals/AttachmentTables.h"
 #include "tickdesk/globals/HyperEditorTables.h"
 
 namespace {
@@ -35,6 +36,52 @@ TEST(HyperEditorTables, FontNamesMatchWholeAndExactly)
     for (const char* other : {"arial", "宋", "宋体 ", "", "Courier New"})
         EXPECT_EQ(IsEditorFontName(other), 0) << other;
     EXPECT_EQ(IsEditorFontName(nullptr), 0);
+}
+
+// Every entry's text as the pages and menus show it: "-" for a separator.
+std::string Describe(const HyperMenuTable& table)
+{
+    std::string out;
+    for (size_t i = 0; i < table.count; ++i) {
+        const HyperMenuItem& item = table.items[i];
+        out += item.flags == 0x800 && item.command == 0 && item.text[0] == '\0' ? std::string("-")
+                                                                                : std::string(item.text);
+        out += "|";
+    }
+    return out;
+}
+
+TEST(HyperEditorTables, EveryTextIsThePagesOwn)
+{
+    EXPECT_EQ(Describe(HyperTableMenu), "插入表格\tCtrl + T|表格属性|-|向上添加行|向下添加行|向左添加列|向右添加列|-|"
+                                        "删除当前行|删除当前列|-|拆分单元格|合并单元格|-|表格背景色|");
+    EXPECT_EQ(Describe(HyperRuleMenu), "插入分割线|分割线属性|");
+    EXPECT_EQ(Describe(HyperEditMenu), "打开|加载|保存|清空|-|剪切|复制|粘贴|-|恢复|撤销|-|颜色设置|");
+    EXPECT_EQ(Describe(HyperBrowseMenu), "向后|向前|");
+    EXPECT_EQ(Describe(HyperParagraphMenu), "段落|");
+    EXPECT_EQ(HyperRuleMenu.items[0].command, 4096u);
+    EXPECT_EQ(HyperBrowseMenu.items[0].command, 4113u);
+    const char* const fonts[] = {"Arial", "MS Sans Serif", "Times New Roman", "仿宋_GB2312",
+                                 "黑体",  "楷体_GB2312",   "隶书",            "宋体"};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_STREQ(EditorFontNames[i], fonts[i]) << i;
+}
+
+TEST(AttachmentTables, TypesZeroToFourAndThePdfIconForAnyOther)
+{
+    const char* const names[] = {"TXT", "HTM", "PDF", "DOC", "XLS"};
+    for (int type = 0; type < 5; ++type) {
+        const std::string tag =
+            std::string("<IMG boder:none border=0 height=16 width=16 src=\"images\\图标") + names[type] + ".bmp\">";
+        EXPECT_EQ(std::string(AttachmentIconTags[type]), tag) << type;
+        EXPECT_EQ(std::string(AttachmentIconTag(type)), tag) << type;
+        EXPECT_EQ(std::string(AttachmentExtensions[type]), std::string(".") + names[type]) << type;
+        EXPECT_EQ(std::string(AttachmentExtension(type)), std::string(".") + names[type]) << type;
+    }
+    for (int other : {-1, 5, 7, 1000}) {
+        EXPECT_STREQ(AttachmentIconTag(other), AttachmentIconTags[2]) << other;
+        EXPECT_EQ(AttachmentExtension(other), nullptr) << other;
+    }
 }
 
 }  // namespace

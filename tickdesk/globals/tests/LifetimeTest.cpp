@@ -7,6 +7,7 @@
 #include <vector>
 #include "shared/market/MarketTables.h"
 #include "tickdesk/globals/GlobalReleases.h"
+#include "tickdesk/globals/OrderContainerBinder.h"
 #include "tickdesk/globals/ProgramExit.h"
 #include "tickdesk/globals/ProgramWorkers.h"
 
@@ -40,6 +41,18 @@ TEST(GlobalReleases, RunNewestFirstEachOnce)
     EXPECT_TRUE(releases.Pending().empty());
     releases.RunAll();
     EXPECT_EQ(3u, g_order.size()) << "a release runs once";
+}
+
+// The order-container binder's release joins the others on its first use, once.
+TEST(GlobalReleases, TheOrderContainerBinderRegistersItsReleaseOnFirstUse)
+{
+    EXPECT_EQ(&UseOrderContainerBinder(), &GetDealcaseLibrary());
+    UseOrderContainerBinder();
+    GlobalReleases& releases = GlobalReleases::Instance();
+    std::vector<std::string> names = releases.Pending();
+    const std::vector<std::string> ran = releases.RunLog();
+    names.insert(names.end(), ran.begin(), ran.end());
+    EXPECT_EQ(std::count(names.begin(), names.end(), "g_orderContainer"), 1);
 }
 
 struct Worker {

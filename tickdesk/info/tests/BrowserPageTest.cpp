@@ -23,6 +23,7 @@
 #include "tickdesk/infoservice/DlgDownloadAttachFile.h"
 #include "chartlib/settings/InfoGradeRights.h"
 #include "tickdesk/info/ZqIERelationStrSetDlg.h"
+#include "tickdesk/infoservice/OrnStockYjbg.h"
 
 namespace {
 
@@ -710,6 +711,44 @@ TEST_F(BrowserPageTest, DownloadNamesStayPlainFileNamesOfOutTxt)
     CZqHtmlManView* page = MakePage();
     EXPECT_EQ(page->OnClickUrl("http://127.0.0.1:1/d&ZQINFOZQURL&..\\x"), 0);
     EXPECT_EQ(::GetFileAttributesA(GetFolderPath(kFolderSetting) + "x.txt"), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace
+
+namespace {
+
+// A click on a report link of the search page (written into the Setting folder) asks for the
+// download and never navigates the tab away from the page; the same link in another page of
+// that folder is refused.
+TEST_F(BrowserPageTest, AClickOnASearchPagesReportLinkAsksForTheDownload)
+{
+    CRecordingIEView* tab = MakeTab();
+    const std::string page = std::string(GetFolderPath(kFolderSetting)) + "SearChHtml.html";
+    RememberReportPage(page.c_str());  // as the search does when it has written its page
+    const std::string link = "<a href=\"http://127.0.0.1:1/YCPJ/YCPJYW.aspx?wjs=a.txt&amp;ZQINFOZQURL&amp;a.txt&amp;"
+                             "2\">AAAAAAAAAAAAAAAA</a>";
+    const std::string other = std::string(GetFolderPath(kFolderSetting)) + "other.html";
+    folder.WriteBytes(page, "<title>研报检索</title>" + link);
+    folder.WriteBytes(other, "<title>other</title>" + link);
+    auto clickAround = [&] {
+        HWND control = ::FindWindowExA(tab->GetSafeHwnd(), nullptr, "Internet Explorer_Server", nullptr);
+        ASSERT_NE(control, nullptr);
+        for (int y = 2; y < 60 && tab->downloads.empty(); y += 4)
+            for (int x = 2; x < 120 && tab->downloads.empty(); x += 6) {
+                ::SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+                ::SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+            }
+    };
+    ASSERT_TRUE(tab->Navigate(page.c_str()));
+    clickAround();
+    ASSERT_EQ(tab->downloads.size(), 1u);
+    EXPECT_EQ(tab->downloads[0], "http://127.0.0.1:1/YCPJ/YCPJYW.aspx?wjs=a.txt&ZQINFOZQURL&a.txt&2|a.txt");
+    EXPECT_STREQ(tab->m_strTitle, "研报检索");
+    tab->downloads.clear();
+    ASSERT_TRUE(tab->Navigate(other.c_str()));
+    clickAround();
+    EXPECT_TRUE(tab->downloads.empty());
+    EXPECT_STREQ(tab->m_strTitle, "other");
 }
 
 }  // namespace

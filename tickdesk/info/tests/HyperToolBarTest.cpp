@@ -375,6 +375,44 @@ TEST_F(HyperToolBarTest, RandomNoticesKeepTheRules)
     }
 }
 
+// The four menu buttons build their pop-ups from the tables on a real menu: every entry in
+// table order, separators in their places, tracked to return the command only; the source
+// view shows an empty menu and runs nothing.
+TEST_F(HyperToolBarTest, MenuButtonsBuildTheirPopUpsFromTheTables)
+{
+    const struct {
+        UINT button;
+        int mode;
+        const HyperMenuTable* table;
+    } cases[] = {{33374, 2127, &HyperParagraphMenu}, {33384, 2127, &HyperTableMenu}, {33392, 2127, &HyperRuleMenu},
+                 {33395, 2127, &HyperEditMenu},      {33395, 2126, &HyperBrowseMenu}, {33395, 2139, nullptr}};
+    for (const auto& c : cases) {
+        editor.mode = c.mode;
+        editor.commands.clear();
+        std::vector<std::string> items;
+        UINT flags = 0;
+        SetVelMenuChooser([&](HMENU menu, UINT nFlags) {
+            flags = nFlags;
+            for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+                char text[64] = "";
+                ::GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
+                const bool separator = (::GetMenuState(menu, i, MF_BYPOSITION) & MF_SEPARATOR) != 0;
+                items.push_back(separator ? "-" : std::string(text) + "=" + std::to_string(::GetMenuItemID(menu, i)));
+            }
+            return 0;
+        });
+        bar->OnToolCommand(c.button);
+        std::vector<std::string> wanted;
+        for (size_t i = 0; c.table != nullptr && i < c.table->count; ++i) {
+            const HyperMenuItem& item = c.table->items[i];
+            wanted.push_back(item.flags == 0x800 ? "-" : std::string(item.text) + "=" + std::to_string(item.command));
+        }
+        EXPECT_EQ(items, wanted) << c.button << " " << c.mode;
+        EXPECT_EQ(flags, static_cast<UINT>(TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON)) << c.button;
+        EXPECT_TRUE(editor.commands.empty()) << "a dismissed menu runs nothing: " << c.button;
+    }
+}
+
 }  // namespace
 
 #include "tickdesk/info/HtmlEditor.h"

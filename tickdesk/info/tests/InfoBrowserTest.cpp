@@ -33,6 +33,7 @@
 #include "tickdesk/info/ViewInfo.h"
 #include "tickdesk/info/InfoTextCtrl.h"
 #include "tickdesk/info/ZqHtmlManView.h"
+#include "tickdesk/info/ZqIEView.h"
 #include "tickdesk/info/ZqHtmlView.h"
 #include "tickdesk/frame/CommNotifyWindowList.h"
 #include "tickdesk/globals/tests/ForeignProcess.h"
@@ -590,6 +591,28 @@ TEST_F(InfoBrowserTest, ContentPaneShowsTextsAndPages)
     content->GetClientRect(&pane);
     content->GetBrowserIfMade()->GetClientRect(&view);
     EXPECT_EQ(view.Size(), pane.Size()) << "no address bar in the pane: its option is 0";
+}
+
+// The grade-upgrade tip: the page written from Send_UpdateGrade.ini is what the content pane
+// shows, its red link the grade word that the dialog's link handling answers.
+TEST_F(InfoBrowserTest, TheUpgradeTipShowsItsPageInTheContentPane)
+{
+    const std::vector<uint8_t> buffer = MakeFavorites({MakeRecord("甲")});
+    CDlgZqInfoDataBrowse* dialog = Show({buffer.data(), buffer.size(), 1});
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->ShowUpgradeTip(), 1);
+    const std::string file = std::string(GetFolderPath(kFolderHtml)) + "UpdateGradeTip.htm";
+    const std::string page = MarketTempFolder::ReadBytes(file);
+    EXPECT_NE(page.find("<a href=\"&ZQINFOQUICKUPDATE&,-1\"><font color=\"red\">马上升级</font></a>"), std::string::npos)
+        << page;
+    auto* content = static_cast<CViewInfo*>(dialog->GetContentView());
+    ASSERT_NE(content->GetBrowserIfMade(), nullptr);
+    EXPECT_TRUE(content->IsBrowserShown());
+    CZqIEView* tab = content->GetBrowserIfMade()->GetCurrentTab();
+    ASSERT_NE(tab, nullptr);
+    CString shown = tab->GetLocationURL();
+    shown.Replace('/', '\\');
+    EXPECT_NE(std::string(shown.GetString()).find("html\\UpdateGradeTip.htm"), std::string::npos) << shown.GetString();
 }
 
 // The list takes the information colours and fonts of the display settings; the title line

@@ -16,6 +16,7 @@
 #include "platform/classlib/WinApp.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/DealcaseLibrary.h"
+#include "tickdesk/infoservice/ZiXunUserGrade.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketFixture.h"
@@ -355,6 +356,42 @@ TEST_F(OrderBarTest, DroppedStocksAndOrdersReachTheContainer)
     clear();
     EXPECT_EQ(::SendMessageA(bar.m_hWnd, drag, 3344, reinterpret_cast<LPARAM>(&order)), 0);
     EXPECT_TRUE(Blocks().empty());
+}
+
+// The service-grade dialog makes a container of its own with no parent through the same
+// binder: the blocks go to the container made last; a block from a container while the main
+// window is not the main frame is ignored.
+TEST_F(OrderBarTest, BlocksGoToTheContainerMadeLast)
+{
+    MakeBar();
+    const HWND first = GetDealcaseLibrary().GetContainerWindow();
+    ASSERT_NE(first, nullptr);
+    auto blockWindow = reinterpret_cast<HWND(WINAPI*)(int)>(::GetProcAddress(double_, "DealcaseBlockWindow"));
+    ASSERT_NE(blockWindow, nullptr);
+    const UINT drag = GetRegisteredMessageId(kMsgCompileDragData);
+    DragStockInfo known;
+    const StockKey knownKey = FixtureKey(0x1201, "000001");
+    known.SetCode(&knownKey);
+    {
+        CZiXunUserGrade grade(nullptr);
+        const HWND second = GetDealcaseLibrary().GetContainerWindow();
+        ASSERT_NE(second, nullptr);
+        EXPECT_NE(second, first);
+        EXPECT_EQ(::GetParent(second), nullptr);
+        clear();
+        EXPECT_EQ(SendInProcess(bar.m_hWnd, drag, 4096, reinterpret_cast<LPARAM>(&known)), 1);
+        ASSERT_EQ(blockCount(), 1);
+        EXPECT_EQ(blockWindow(0), second);
+        ::DestroyWindow(second);
+    }
+    // The container of the bar speaks while the program has no main frame: nothing is done.
+    CWnd* const mainFrame = app->m_pMainWnd;
+    app->m_pMainWnd = nullptr;
+    clear();
+    const std::vector<uint8_t> list = ListCommand(2, {FixtureKey(0x1101, "600000")});
+    EXPECT_EQ(::SendMessageA(bar.m_hWnd, GetContainerMessage(), list.size(), reinterpret_cast<LPARAM>(list.data())), 0);
+    EXPECT_EQ(blockCount(), 0);
+    app->m_pMainWnd = mainFrame;
 }
 
 TEST_F(OrderBarTest, CommandsFromAnotherThreadOrRunningPastTheirBytesAreRefused)

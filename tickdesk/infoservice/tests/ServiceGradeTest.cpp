@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 #include "chartlib/settings/InfoGradeRights.h"
 #include "platform/classlib/InProcessMessage.h"
@@ -579,6 +580,41 @@ TEST_F(ServiceGradeTest, RegistersAsReceiverAndTakesOnlyItsOwnPackets)
     delete dialog;
     dialog = nullptr;
     EXPECT_EQ(GetGradeAnswerReceiver().window, before.window) << "the previous receiver comes back";
+}
+
+// The container's asset block: sent plainly, so believed only from this thread and while the
+// program's main window stands; 16 bytes at least.
+TEST_F(ServiceGradeTest, TheContainersAssetBlockIsTakenOnlyFromThisThreadWithAMainWindow)
+{
+    Open();
+    const UINT velmszq = ::RegisterWindowMessageA("VELMSZQ");
+    uint8_t block[16] = {54};
+    const double assets = 12.5;
+    std::memcpy(block + 8, &assets, sizeof assets);
+    const HWND hwnd = dialog->GetSafeHwnd();
+    const LPARAM address = reinterpret_cast<LPARAM>(block);
+    const size_t sentAtStart = Sent().size();
+    EXPECT_EQ(::SendMessageA(hwnd, velmszq, 16, address), 0) << "no main window yet";
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 10, 10, NULL, NULL));
+    CWnd* const previous = AfxGetApp()->m_pMainWnd;
+    AfxGetApp()->m_pMainWnd = &main;
+    LRESULT fromThread = -1;
+    std::thread other([&] { fromThread = ::SendMessageA(hwnd, velmszq, 16, address); });
+    while (fromThread == -1) {
+        Pump();
+        ::Sleep(1);
+    }
+    other.join();
+    EXPECT_EQ(fromThread, 0) << "a send from another thread";
+    EXPECT_EQ(::SendMessageA(hwnd, velmszq, 15, address), 0) << "short of its double";
+    EXPECT_EQ(Sent().size(), sentAtStart) << "no refused block asked for anything";
+    const size_t before = Sent().size();
+    EXPECT_EQ(::SendMessageA(hwnd, velmszq, 16, address), 1);
+    EXPECT_EQ(dialog->GetAssetState(), 1);
+    EXPECT_GT(Sent().size(), before) << "the asset request goes";
+    AfxGetApp()->m_pMainWnd = previous;
+    main.DestroyWindow();
 }
 
 TEST_F(ServiceGradeTest, RandomAnswersNeverTrap)

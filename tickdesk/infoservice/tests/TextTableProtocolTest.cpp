@@ -2,7 +2,9 @@
 // its packet, the checks an answer passes and the answer tables' parse.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -11,6 +13,7 @@
 #include "shared/market/CommNotify.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/TextTableCodec.h"
+#include "tickdesk/globals/InfoAnswerFields.h"
 #include "tickdesk/infoservice/GradedAnswer.h"
 #include "tickdesk/infoservice/GradedTextRecord.h"
 #include "tickdesk/infoservice/InfoAnswerTables.h"
@@ -371,6 +374,106 @@ TEST(GradedAnswer, RandomAndMutatedBodiesStayInside)
         }
     }
     ::VirtualFree(base, 0, MEM_RELEASE);
+}
+
+// The field lists as the answers meet them: any column order, extra columns never read, every
+// listed name required once per position, and names matched without regard to case.
+TEST(TextTableProtocol, AnswersMeetTheirFieldLists)
+{
+    // A one-row answer of the names, each cell its name with a "v" before it.
+    auto answer = [](const std::vector<std::string>& names) {
+        std::string text = std::to_string(names.size()) + "|1|";
+        for (const std::string& n : names)
+            text += n + "|";
+        for (const std::string& n : names)
+            text += "v" + n + "|";
+        return Sep(text);
+    };
+    std::vector<std::string> rank(RankInfoFields, RankInfoFields + 15);
+    std::vector<std::string> noCommission = rank;
+    noCommission.erase(noCommission.begin() + 13);
+    std::vector<std::string> repeatedLevel = rank;
+    repeatedLevel[13] = "l_level";
+    std::vector<std::string> user(UserInfoFields, UserInfoFields + 16);
+    user.insert(user.begin() + 5, "vc_extra");
+    std::vector<std::string> otherCase = rank;
+    otherCase[4] = "VC_RANK_NAME";
+    const struct {
+        const char* name;
+        std::unique_ptr<CInfoTextTable> table;
+        std::vector<std::string> columns;
+        int accepted;
+        int position;
+        std::string value;
+    } cases[] = {
+        {"20105 in another order", std::make_unique<CReservationListTable>(),
+         {"vc_comments", "l_reservation_no", "vc_reservation_name"}, 1, 1, "vvc_reservation_name"},
+        {"20056 with a seventeenth column", std::make_unique<CUserGradeInfoTable>(), user, 1, 15, "vvc_applicate_rank"},
+        {"20012 without en_commision", std::make_unique<CGradeRankTable>(), noCommission, 0, 0, ""},
+        {"20012 repeating l_level", std::make_unique<CGradeRankTable>(), repeatedLevel, 0, 0, ""},
+        {"20012 in other letter case", std::make_unique<CGradeRankTable>(), otherCase, 1, 4, "vVC_RANK_NAME"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> r = AnswerRecord(c.table->GetFunctionNo(), answer(c.columns), 0);
+        EXPECT_EQ(c.table->Parse(r.data(), static_cast<int>(r.size())), c.accepted) << c.name;
+        if (!c.accepted) {
+            EXPECT_STREQ(c.table->GetErrorText(), "返回表结构,和内部存储表格不匹配") << c.name;
+            EXPECT_FALSE(c.table->IsValid()) << c.name;
+            EXPECT_EQ(c.table->GetValue(0, 0), "") << "no rows: " << c.name;
+            continue;
+        }
+        EXPECT_EQ(c.table->GetValue(0, c.position), c.value) << c.name;
+        for (size_t k = 0; k < c.table->GetExpectedNames().size(); ++k)
+            EXPECT_NE(c.table->GetValue(0, static_cast<int>(k)), "vvc_extra") << c.name << " " << k;
+    }
+}
+
+// Each function's request, built field by field from plain values, is its format filled (the
+// commas going as the separator); its answer table expects the function's own list.
+TEST(TextTableProtocol, RequestsAndTablesFollowTheFunctionTable)
+{
+    char text[512];
+    auto format = [&](unsigned short function) { return FindInfoAnswerFunction(function)->requestFormat; };
+    std::snprintf(text, sizeof text, format(20012), 10000, 3, '0', 2, "a1", 7);
+    EXPECT_EQ(BuildRankRequest(10000, 3, '0', 2, "a1", 7), CommasToSeparators(text));
+    std::snprintf(text, sizeof text, format(20037), 10000, 3, 4, 5, "a1", 7);
+    EXPECT_EQ(BuildRankServiceRequest(10000, 3, 4, 5, "a1", 7), CommasToSeparators(text));
+    std::snprintf(text, sizeof text, format(20056), "u9");
+    EXPECT_EQ(BuildUserGradeRequest("u9"), CommasToSeparators(text));
+    std::snprintf(text, sizeof text, format(20030), 10000, "u9", '1', "100", '2', "r1", "r2", '1', '3', 1);
+    EXPECT_EQ(BuildGradeApplyRequest(10000, "u9", '1', "100", '2', "r1", "r2", '1', '3', 1), CommasToSeparators(text));
+    std::snprintf(text, sizeof text, format(20111), 10000, "u9", 2.5f);
+    EXPECT_EQ(BuildApplicableGradeRequest(10000, "u9", 2.5f), CommasToSeparators(text));
+    std::snprintf(text, sizeof text, format(20054), 10000, "u9", 77);
+    EXPECT_EQ(BuildServiceColumnRequest(10000, "u9", 77), CommasToSeparators(text));
+    std::snprintf(text, sizeof text, format(20098), 10000, "u9", 5, "advice", "123", "a@b", 1);
+    EXPECT_EQ(BuildFeedbackRequest(10000, "u9", 5, "advice", "123", "a@b", 1), CommasToSeparators(text));
+    std::snprintf(text, sizeof text, format(20100), 10000, "u9", 5, "123", "a@b", "note", 1);
+    EXPECT_EQ(BuildReservationRequest(10000, "u9", 5, "123", "a@b", "note", 1), CommasToSeparators(text));
+    std::snprintf(text, sizeof text, format(20105), 4);
+    EXPECT_EQ(BuildReservationListRequest(4), CommasToSeparators(text));
+
+    const std::vector<std::unique_ptr<CInfoTextTable>> tables = [] {
+        std::vector<std::unique_ptr<CInfoTextTable>> made;
+        made.push_back(std::make_unique<CGradeRankTable>());
+        made.push_back(std::make_unique<CRankServiceTable>());
+        made.push_back(std::make_unique<CUserGradeInfoTable>());
+        made.push_back(std::make_unique<CGradeApplyAnswer>());
+        made.push_back(std::make_unique<CApplicableGradeTable>());
+        made.push_back(std::make_unique<CServiceColumnTable>());
+        made.push_back(std::make_unique<CFeedbackAnswer>());
+        made.push_back(std::make_unique<CReservationAnswer>());
+        made.push_back(std::make_unique<CReservationListTable>());
+        return made;
+    }();
+    ASSERT_EQ(tables.size(), kInfoAnswerFunctionCount);
+    for (size_t i = 0; i < kInfoAnswerFunctionCount; ++i) {
+        const InfoAnswerFunction& row = InfoAnswerFunctions[i];
+        EXPECT_EQ(tables[i]->GetFunctionNo(), row.function) << i;
+        const std::vector<std::string> listed(row.fields.names, row.fields.names + row.fields.count);
+        EXPECT_EQ(tables[i]->GetExpectedNames(), listed) << row.function;
+    }
+    EXPECT_EQ(FindInfoAnswerFunction(20003), nullptr);
 }
 
 }  // namespace

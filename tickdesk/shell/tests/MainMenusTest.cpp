@@ -307,7 +307,7 @@ TEST_F(MainMenusTest, InformationMenusComeFromInfoTreeIni)
     HMENU info = ::GetSubMenu(m.menu, 2);
     OpenPopup(info);
     // The fixed items stand before the placeholder.
-    const std::string fixedItems = "资讯树\tCtrl+F1=28508|资讯检索(&F)...=28509|资讯收藏夹(&S)...=28510|实时解盘(&R)=28512|预约功能申请=30277|连接到资讯...=30244|发表地雷=28694|";
+    const std::string fixedItems = "资讯树\tCtrl+F1=28508|资讯检索(&F)...=28509|资讯收藏夹(&S)...=28510|实时解盘(&R)=28512|研报检索...=30278|预约功能申请=30277|连接到资讯...=30244|发表地雷=28694|";
     EXPECT_EQ(Describe(info), fixedItems + "服务端没有定制项目=28513") << "without the file the placeholder stays";
 
     WriteIni(tree, "_系统信息_x", "不要", "1");
@@ -347,7 +347,7 @@ TEST_F(MainMenusTest, InformationIdsStopBeforeTheCustomMenu)
     MenuOwner m(24101);
     HMENU info = ::GetSubMenu(m.menu, 2);
     OpenPopup(info);
-    const int fixedItems = 7;  // 28508, 28509, 28510, 28512, 30277, 30244 and 28694 before the generated ones
+    const int fixedItems = 8;  // 28508, 28509, 28510, 28512, 30278, 30277, 30244 and 28694 before the generated ones
     ASSERT_EQ(::GetMenuItemCount(info), fixedItems + 1 + 59);
     EXPECT_EQ(::GetMenuItemID(info, fixedItems + 1), kFirstInfoItem);
     EXPECT_EQ(::GetMenuItemID(info, fixedItems + 59), kLastInfoItem);

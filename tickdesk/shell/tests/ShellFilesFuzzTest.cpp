@@ -75,7 +75,7 @@ TEST_F(ShellFilesFuzzTest, RandomFilesNeverBreakTheTabsOrTheMenus)
                 const bool info = id >= kFirstInfoItem && id <= kLastInfoItem;
                 const bool custom = id >= kFirstCustomItem && id <= kLastCustomItem;
                 const bool fixed = id == 0 || id == kInfoMenuPlaceholder || id == kCustomMenuPlaceholder ||
-                                   (popup == 2 && (id == 28508 || id == 28509 || id == 28510 || id == 28512 || id == 30277 ||
+                                   (popup == 2 && (id == 28508 || id == 28509 || id == 28510 || id == 28512 || id == 30278 || id == 30277 ||
                                                    id == 30244 || id == 28694));
                 EXPECT_TRUE(fixed || (popup == 2 ? info : custom)) << round << " " << id;
             }

@@ -10,6 +10,7 @@ namespace {
 
 std::vector<std::vector<unsigned char>> g_blocks;
 std::vector<WPARAM> g_lengths;
+std::vector<HWND> g_receivers;
 HWND g_container = NULL;
 bool g_throwNext = false;
 
@@ -25,6 +26,7 @@ LRESULT CALLBACK ContainerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
         const unsigned char* block = reinterpret_cast<const unsigned char*>(lParam);
         g_blocks.emplace_back(block, block + wParam);
         g_lengths.push_back(wParam);
+        g_receivers.push_back(hWnd);
         return 1;
     }
     if (message == WM_NCDESTROY && hWnd == g_container)
@@ -58,8 +60,10 @@ __declspec(dllexport) HWND WINAPI DLLDealcase(HWND parent)
         wc.lpszClassName = "DealcaseDoubleContainer";
         atom = ::RegisterClassA(&wc);
     }
-    g_container = ::CreateWindowExA(0, "DealcaseDoubleContainer", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 10, 10,
-                                    parent, NULL, ::GetModuleHandleA("Dealcase.dll"), nullptr);
+    // Without a parent (the service-grade dialog's container) a hidden window of its own.
+    const DWORD style = parent != NULL ? WS_CHILD | WS_VISIBLE | WS_TABSTOP : WS_POPUP;
+    g_container = ::CreateWindowExA(0, "DealcaseDoubleContainer", "", style, 0, 0, 10, 10, parent, NULL,
+                                    ::GetModuleHandleA("Dealcase.dll"), nullptr);
     return g_container;
 }
 
@@ -84,6 +88,7 @@ __declspec(dllexport) void WINAPI DealcaseClear()
 {
     g_blocks.clear();
     g_lengths.clear();
+    g_receivers.clear();
 }
 
 // A command to the bar, sent by the container window to its parent.
@@ -96,4 +101,10 @@ __declspec(dllexport) LRESULT WINAPI DealcaseSend(const void* block, int length)
 }
 
 __declspec(dllexport) void WINAPI DealcaseThrowNext() { g_throwNext = true; }
+
+// The container window that received the block.
+__declspec(dllexport) HWND WINAPI DealcaseBlockWindow(int index)
+{
+    return index >= 0 && index < static_cast<int>(g_receivers.size()) ? g_receivers[index] : NULL;
+}
 }
