@@ -1,4 +1,5 @@
 #include "tools/quoteserver/QuoteServer.h"
+#include "tools/quoteserver/InfoCommandLog.h"
 
 #include <windows.h>
 #include <algorithm>
@@ -510,6 +511,12 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
         session.requestTypes.push_back(type);
     if (length < kPacketHeaderSize)
         return;
+    // The HTML command dialog's commands are logged by their fields and never answered.
+    const std::string infoCommand = DescribeInfoCommand(packet, length);
+    if (!infoCommand.empty()) {
+        Log("session " + std::to_string(session.Id()) + " " + infoCommand);
+        return;
+    }
     switch (type) {
     case kInitRequest: {
         Log("session " + std::to_string(session.Id()) + " init request: " + std::to_string(length) + " bytes, " +
