@@ -144,6 +144,8 @@ CHtmlInfoDlg::CHtmlInfoDlg(CWnd* pParent, CHtmlInfoDlg** ppSelf, LPCSTR lpszAddr
     m_strUrl = ResolveInfoAddress(lpszAddress != nullptr ? lpszAddress : "");
     // The strip shows itself without taking the focus from the page being typed on.
     FocusKeeper keep(*this);
+    // A child strip inside its bar: the plain show, as an animation would activate it.
+    m_nShowMode = 2;
     if (pParent != nullptr && Create(kHtmlInfoDlgTemplate, pParent))
         ShowWindowAnimated(SW_SHOW);
 }
