@@ -275,6 +275,10 @@ bool CZqChildFrame::RunFirstRangeCommand(UINT nId, CViewCutPage* pPage)
         dialog.DoModal();
         return true;
     }
+    case kHtmlDialogCommand:  // 添加账户: the HTML command dialog
+        if (!OpenHtmlDialog(SW_SHOWNORMAL))
+            MainCommandServices::Missing("HTML dialog");
+        return true;
     case 30022:
         // Alarms on (the list answers 5 with 1) are switched off, otherwise on.
         OnFormulaService(40, IsAlarmOn() ? 0 : 1);
@@ -343,11 +347,6 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
     }
     if (nId == kOptionsReportCommand) {  // 港股期权: the one report, focused when open
         ShowOptionsReport(this);
-        return true;
-    }
-    if (nId == kHtmlDialogCommand) {  // 添加账户: the HTML command dialog
-        if (!OpenHtmlDialog(SW_SHOWNORMAL))
-            MainCommandServices::Missing("HTML dialog");
         return true;
     }
     if (const char* pDialog = MissingToolName(nId)) {

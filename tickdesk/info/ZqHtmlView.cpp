@@ -102,7 +102,12 @@ void CZqHtmlView::RefuseForeignCommand(LPCSTR lpszUrl)
     if (origin.CompareNoCase(m_strRefusedOrigin) == 0)
         return;
     m_strRefusedOrigin = origin;
-    WriteRunLog("CZqHtmlView: command link refused in " + origin + ": " + CString(lpszUrl));
+    // Only the address before its query: a form's values (an add-account password) stay out.
+    CString address = lpszUrl != nullptr ? lpszUrl : "";
+    const int query = address.Find('?');
+    if (query >= 0)
+        address = address.Left(query) + "?...";
+    WriteRunLog("CZqHtmlView: command link refused in " + origin + ": " + address);
 }
 
 bool CZqHtmlView::IsMenuChartLink(LPCSTR lpszUrl) const

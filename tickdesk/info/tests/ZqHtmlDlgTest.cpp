@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 #include "platform/html/HtmlCtrl.h"
 #include "shared/market/ProgramFolders.h"
+#include "shared/market/RunLog.h"
 #include "shared/market/tests/MarketTempFolder.h"
 #include "tickdesk/info/InfoCommandPackets.h"
 #include "tickdesk/info/ZqHtmlDlg.h"
@@ -221,3 +223,28 @@ TEST_F(ZqHtmlDlgTest, RandomAndMutatedAnswersWalkSafely)
 }
 
 }  // namespace
+
+TEST_F(ZqHtmlDlgTest, AnAddAccountFormOfAForeignPageSendsNothingAndLogsNoPassword)
+{
+    CZqHtmlDlg* dialog = ShowHtmlDialog(SW_SHOWNORMAL);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->GetView(), nullptr);
+    char temp[MAX_PATH] = {};
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string foreign = std::string(temp) + "zqhtmldlg-foreign-" + std::to_string(::GetCurrentProcessId()) + ".htm";
+    std::ofstream(foreign, std::ios::binary)
+        << "<html><body><form action=\"info/Info.dll\"><input type=\"hidden\" name=\"VelAddUsrCommand\" value=\"1\">"
+           "<input name=\"user\" value=\"demo\"><input type=\"password\" name=\"password\" value=\"Fw7secret\">"
+           "<input type=\"submit\" value=\"go\"></form></body></html>";
+    dialog->GetView()->Navigate(foreign.c_str());
+    CHtmlCtrl* control = dialog->GetView()->GetBrowserControl();
+    ASSERT_NE(control, nullptr);
+    const int submit = FieldIndex(*control, L"");
+    ASSERT_GE(submit, 0);
+    control->SubmitForm(0, submit);
+    ::DeleteFileA(foreign.c_str());
+    EXPECT_TRUE(g_sent.empty()) << "a command of a page that is not the program's own";
+    const std::string log = MarketTempFolder::ReadBytes(GetRunLogPath().GetString());
+    EXPECT_NE(log.find("command link refused"), std::string::npos);
+    EXPECT_EQ(log.find("Fw7secret"), std::string::npos) << log;
+}
