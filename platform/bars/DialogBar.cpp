@@ -5,6 +5,7 @@
 IMPLEMENT_DYNAMIC(CDialogBar, CControlBar)
 
 BEGIN_MESSAGE_MAP(CDialogBar, CControlBar)
+    ON_WM_CREATE()
 END_MESSAGE_MAP()
 
 CDialogBar::CDialogBar() {}
@@ -37,7 +38,16 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, DWORD dwBarStyle, UI
     SetDlgCtrlID(static_cast<int>(nID));
     RECT rc = {};
     GetWindowRect(&rc);
-    m_sizeDefault = CSize(rc.right - rc.left, rc.bottom - rc.top);
+    m_sizeDefault = m_sizeCreated.cx > 0 || m_sizeCreated.cy > 0 ? m_sizeCreated
+                                                                 : CSize(rc.right - rc.left, rc.bottom - rc.top);
     ::SetWindowPos(m_hWnd, NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     return TRUE;
+}
+
+int CDialogBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CControlBar::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    m_sizeCreated = CSize(lpCreateStruct->cx, lpCreateStruct->cy);
+    return 0;
 }

@@ -13,5 +13,11 @@ public:
     virtual BOOL Create(CWnd* pParentWnd, UINT nIDTemplate, DWORD dwBarStyle, UINT nID);
 
 protected:
+    // Keeps the size the template gave the window: a bar may resize itself while it is made,
+    // and the dock layout still gives it the template's size.
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     DECLARE_MESSAGE_MAP()
+
+private:
+    CSize m_sizeCreated;
 };

@@ -35,3 +35,7 @@ int GetConnectedChannelCount();
 // commands set their OpenTechAnalysis here; until then the security's analysis page opens.
 using TechAnalysisOpener = int (*)(CViewCutPage* pPage, const StockEntry* pStock);
 void SetTechAnalysisOpener(TechAnalysisOpener opener);
+
+// The channel a packet handed to the frame for the information server is sent on: 0 (taken
+// from the packet) when it names a channel or a security, else the information road's.
+int InfoRequestChannel(const void* pPacket, int nLength);

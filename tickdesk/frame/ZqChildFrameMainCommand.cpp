@@ -25,6 +25,7 @@
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/frame/InfoColumnDialogHook.h"
+#include "tickdesk/frame/HtmlDialogHook.h"
 #include "tickdesk/frame/LoginReplies.h"
 #include "tickdesk/frame/MainCommandServices.h"
 #include "tickdesk/frame/OwnedWindowsAbove.h"
@@ -96,6 +97,7 @@ constexpr UINT kResearchSearchCommand = 30278;   // 研报检索...: the report 
 constexpr int kResearchReportService = 111;      // "VEL_GET_VELMAIN" + 111
 constexpr int kSelectedRowsKept = 5;             // the table's selected rows, the selection left as it is
 constexpr UINT kConnectInfoCommand = 30244;
+constexpr UINT kHtmlDialogCommand = 30021;
 constexpr UINT kOptionsReportCommand = 30270;
 constexpr UINT kArbitrageCommand = 30268;      // 连接到资讯...: the grade wizard, asked for
 
@@ -108,7 +110,6 @@ const char* MissingToolName(UINT id)
         UINT first, last;
         const char* name;
     } kTools[] = {
-        {30021, 30021, "HTML dialog"},
         {30080, 30082, "report-analysis page"},
         {30106, 30107, "report-analysis page"}, {30109, 30109, "K-line page"},
         {30123, 30126, "report-analysis page"}, {30128, 30131, "interval report"},
@@ -304,6 +305,10 @@ bool CZqChildFrame::RunFirstRangeCommand(UINT nId, CViewCutPage* pPage)
         dialog.DoModal();
         return true;
     }
+    case kHtmlDialogCommand:  // 添加账户: the HTML command dialog
+        if (!OpenHtmlDialog(SW_SHOWNORMAL))
+            MainCommandServices::Missing("HTML dialog");
+        return true;
     case 30022:
         // Alarms on (the list answers 5 with 1) are switched off, otherwise on.
         OnFormulaService(40, IsAlarmOn() ? 0 : 1);

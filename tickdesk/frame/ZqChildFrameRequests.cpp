@@ -6,6 +6,7 @@
 #include "platform/classlib/Document.h"
 #include "platform/classlib/View.h"
 #include "shared/market/CommConnection.h"
+#include "shared/market/PacketHeader.h"
 #include "shared/market/CommDataManager.h"
 #include "shared/market/MarketInfo.h"
 #include "shared/market/MarketTables.h"
@@ -37,6 +38,19 @@ TechAnalysisOpener g_techAnalysisOpener = OpenAnalysisPageOfStock;
 
 }  // namespace
 
+int InfoRequestChannel(const void* pPacket, int nLength)
+{
+    if (pPacket == nullptr || nLength < static_cast<int>(kPacketHeaderSize))
+        return 0;
+    const auto* head = static_cast<const PacketHeader*>(pPacket);
+    static const StockKey kNoKey = {};
+    if (head->GetChannelNumber() != 0 || std::memcmp(&head->key, &kNoKey, sizeof kNoKey) != 0)
+        return 0;
+    // The information commands (add-account, express, download-index) name neither: the bytes
+    // after their head are texts, not a security, so they take the information road's channel.
+    return CountConfiguredChannels();
+}
+
 ZQ_SEAM(TechAnalysisOpener);
 void SetTechAnalysisOpener(TechAnalysisOpener opener)
 {
@@ -46,7 +60,7 @@ void SetTechAnalysisOpener(TechAnalysisOpener opener)
 
 int CZqChildFrame::SendInfoDataRequest(const void* pPacket, int nLength, int)
 {
-    return SendRequest(pPacket, nLength, 4, 0);
+    return SendRequest(pPacket, nLength, 4, InfoRequestChannel(pPacket, nLength));
 }
 
 LRESULT CZqChildFrame::OnZiXunDataRequestEntry(WPARAM wParam, LPARAM lParam)

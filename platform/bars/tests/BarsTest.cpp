@@ -139,6 +139,38 @@ TEST_F(BarsTest, DockedBarsShareTheSidesInDockOrder)
     EXPECT_EQ(right.GetBarStyle() & CBRS_ALIGN_ANY, static_cast<DWORD>(CBRS_ALIGN_RIGHT));
 }
 
+// A bar that makes itself zero high while it is created, as the main window's strip does.
+class CShrinkingBar : public CDialogBar {
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct)
+    {
+        if (CDialogBar::OnCreate(lpCreateStruct) == -1)
+            return -1;
+        SetWindowPos(nullptr, 0, 0, lpCreateStruct->cx, 0, SWP_NOMOVE | SWP_NOZORDER);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CShrinkingBar, CDialogBar)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+TEST_F(BarsTest, ABarResizedWhileCreatedDocksAtItsTemplatesSize)
+{
+    CDialogBar plain;
+    CShrinkingBar shrinking;
+    ASSERT_TRUE(plain.Create(&host, 200, CBRS_ALIGN_TOP, 41));
+    ASSERT_TRUE(shrinking.Create(&host, 200, CBRS_ALIGN_TOP, 42));
+    ASSERT_GT(plain.GetDefaultSize().cy, 0);
+    EXPECT_EQ(shrinking.GetDefaultSize(), plain.GetDefaultSize());
+    host.layout.EnableDocking(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(host.layout.DockBar(&shrinking, kBarSideTop));
+    host.layout.RequestLayout();
+    RECT client = {};
+    host.GetClientRect(&client);
+    EXPECT_EQ(ChildRect(&host, &shrinking), CRect(0, 0, client.right, plain.GetDefaultSize().cy));
+}
+
 TEST_F(BarsTest, DockingNeedsTheSideEnabledForBarAndFrame)
 {
     CDialogBar bar;

@@ -22,6 +22,7 @@
 #include "formulaui/CalcforgeApi.h"
 #include "platform/classlib/CmdUI.h"
 #include "shared/market/MarketInfo.h"
+#include "shared/market/CommDataManager.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/frame/ExpressWindow.h"
@@ -282,4 +283,24 @@ TEST(ServiceCommands, PanelCommandsOfTheDataObjectReachTheFrame)
     EXPECT_EQ(data->OnAppCommand(3089, nullptr), 0) << "no panel's code";
     EXPECT_EQ(world.frame->OnDataServiceCommand(3089, nullptr), 1);
     flags = saved;
+}
+
+TEST(RequestServices, InformationCommandsWithoutChannelOrSecurityTakeTheInformationRoad)
+{
+    std::vector<uint8_t> addUser(190, 0);
+    addUser[0] = 0x30;
+    addUser[1] = 0x0B;
+    std::memcpy(&addUser[23], "demo", 4);  // texts after the head are no security
+    EXPECT_EQ(InfoRequestChannel(addUser.data(), static_cast<int>(addUser.size())), CountConfiguredChannels());
+    std::vector<uint8_t> named = addUser;
+    named[3] = 3 << 2;  // a channel of its own
+    EXPECT_EQ(InfoRequestChannel(named.data(), static_cast<int>(named.size())), 0);
+    std::vector<uint8_t> stock = addUser;
+    StockKey key = {};
+    key.type = 0x1100;
+    key.SetCode("600000");
+    std::memcpy(&stock[8], &key, sizeof key);
+    EXPECT_EQ(InfoRequestChannel(stock.data(), static_cast<int>(stock.size())), 0) << "the security's channel";
+    EXPECT_EQ(InfoRequestChannel(addUser.data(), 19), 0) << "shorter than a head";
+    EXPECT_EQ(InfoRequestChannel(nullptr, 190), 0);
 }
