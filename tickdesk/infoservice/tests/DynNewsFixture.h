@@ -41,6 +41,7 @@ public:
 struct OwnerLog {
     std::vector<std::pair<WPARAM, std::string>> drags;  // code, text
     std::vector<WPARAM> services;
+    std::vector<LPARAM> serviceArgs;
     std::vector<StockEntry*> block;  // what "Compile Data" 80 answers
     std::string blockAsked;
 };
@@ -63,6 +64,7 @@ inline LRESULT CALLBACK OwnerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM
     }
     if (message == compile) {
         log.services.push_back(wParam);
+        log.serviceArgs.push_back(lParam);
         if (wParam == 80) {
             const auto* request = reinterpret_cast<const BlockStocksRequest*>(lParam);
             log.blockAsked = request->name;
