@@ -40,6 +40,7 @@ public:
 // What the owner window was sent.
 struct OwnerLog {
     std::vector<std::pair<WPARAM, std::string>> drags;  // code, text
+    std::vector<StockKey> dragKeys;
     std::vector<WPARAM> services;
     std::vector<LPARAM> serviceArgs;
     std::vector<StockEntry*> block;  // what "Compile Data" 80 answers
@@ -60,6 +61,7 @@ inline LRESULT CALLBACK OwnerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM
     if (message == drag) {
         const auto* info = reinterpret_cast<const DragStockInfo*>(lParam);
         log.drags.emplace_back(wParam, info != nullptr ? std::string(info->text) : std::string());
+        log.dragKeys.push_back(info != nullptr ? info->key : StockKey{});
         return 1;
     }
     if (message == compile) {

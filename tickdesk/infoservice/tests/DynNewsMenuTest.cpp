@@ -12,6 +12,10 @@
 #include "shared/market/InfoItem.h"
 #include "tickdesk/grid/ColumnDictionary.h"
 #include "tickdesk/grid/ColumnGroup.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/tests/MarketFixture.h"
+#include "tickdesk/infoservice/DynNewsInstall.h"
+#include "tickdesk/infoservice/DynNewsLinks.h"
 #include "tickdesk/infoservice/DynNewsMenu.h"
 #include "tickdesk/infoservice/ScollSetSheet.h"
 
@@ -610,4 +614,35 @@ TEST_F(DynNewsMenuTest, SettingsSheetOkResizesAFloatingTicker)
     wnd->GetWindowRect(&rect);
     EXPECT_EQ(rect.Height(), 3 * line);
     EXPECT_TRUE(Saved().flags & kDynNewsReservedToggle);
+}
+
+// The news lines' action links reach the program's own table: a stock by its code, the sheet.
+TEST_F(DynNewsMenuTest, ActionLinksShowAStockAndOpenTheSettingsSheet)
+{
+    RegisterDynNewsStandardActions();
+    RegisterMarketInfo(BuildMarket(0x1100, 20090305, {{"A股", 0x1101, 1000, 2, {{"600000", "浦发银行", "PFYH", 10000}}}}));
+    CDynNewsWnd* wnd = Docked();
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_TRUE(RunDynNewsActionLink("#600000#1"));
+    ASSERT_EQ(TheOwnerLog().dragKeys.size(), 1u);
+    EXPECT_EQ(TheOwnerLog().drags[0].first, 4096u);
+    const StockKey expected = FixtureKey(0x1101, "600000");
+    EXPECT_EQ(std::memcmp(&TheOwnerLog().dragKeys[0], &expected, sizeof expected), 0);
+    EXPECT_FALSE(RunDynNewsActionLink("#699999#1"));  // no such stock
+    EXPECT_FALSE(RunDynNewsActionLink("#6000000000#1"));
+    EXPECT_EQ(TheOwnerLog().dragKeys.size(), 1u);
+    RemoveMarketInfo(0x1100);
+
+    static int closed = 0;
+    closed = 0;
+    const UINT_PTR timer = ::SetTimer(NULL, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+        const HWND sheet = ::FindWindowA(nullptr, "设置");
+        if (sheet != NULL && closed == 0) {
+            ++closed;
+            ::PostMessageA(sheet, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    EXPECT_TRUE(RunDynNewsActionLink("##20"));
+    ::KillTimer(NULL, timer);
+    EXPECT_EQ(closed, 1);
 }
