@@ -154,7 +154,7 @@ int CGridCalcHelper::CalculateStock(const StockEntry* stock, int row, int flags)
     FormulaRef& ref = m_series->m_formulaRef;
     const int type = ref.typeFlags & kFormulaRefTypeMask;
     if (flags & (kCalcRestart | kCalcFirstStep)) {
-        OnLineValue(-1, nullptr, 0, nullptr, flags);
+        OnLineValue(-1, nullptr, nullptr, nullptr, flags);
         if (ref.typeFlags & kFormulaRefNotCompiled) {
             const CString name = ref.name;
             SetFormula(name, type);
@@ -166,6 +166,12 @@ int CGridCalcHelper::CalculateStock(const StockEntry* stock, int row, int flags)
         TrimLines(0);
         return 0;
     }
+    // The target outside a run is the stock alone; its row is made by the first line written.
+    GridCalcRecord own;
+    GridCalcRecord* target = m_runRecord != nullptr ? m_runRecord : &own;
+    if (m_runRecord == nullptr && stock != nullptr)
+        own.key = stock->key;
+    int targetRow = 0;
     int column = 0;
     for (int i = 0; i < GetLineCount() && i < body->GetOrderCount(); ++i) {
         if (m_continue != nullptr && *m_continue == 0)
@@ -177,10 +183,10 @@ int CGridCalcHelper::CalculateStock(const StockEntry* stock, int row, int flags)
         line->int32_68 = row;
         CalculateFormulaLine(LineFormula(body, i), line, 0, 0, nullptr, nullptr);
         if (line->TestFlags(kLineDrawn))
-            OnLineValue(column++, line, row, m_runRecord, flags);
+            OnLineValue(column++, line, target, &targetRow, flags);
     }
     if (flags & (kCalcRestart | kCalcLastStep))
-        OnLineValue(-1, nullptr, 0, nullptr, flags);
+        OnLineValue(-1, nullptr, nullptr, nullptr, flags);
     return 1;
 }
 

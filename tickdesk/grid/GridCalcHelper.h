@@ -56,11 +56,13 @@ public:
     virtual ~CGridCalcHelper();
     CGridCalcHelper(const CGridCalcHelper&) = delete;
     CGridCalcHelper& operator=(const CGridCalcHelper&) = delete;
-    // The formula's lines changed (null: the formula columns go).
+    // The formula's lines are rebuilt: null before, the lines after a successful rebuild.
     virtual void OnLinesChanged(const std::vector<IndicatorLine*>* lines) {}
-    // column -1 with a null line: the table hides itself before a run (flags 1, 2) or
-    // recomputes and shows itself after it (flags 1, 4).
-    virtual void OnLineValue(int column, IndicatorLine* line, int row, void* state, int flags) {}
+    // position -1 without line, target and row: a notice, the begin of a run (flags 1 or 2)
+    // or its end (flags 1 or 4). Else a shown line's values for the target, position its
+    // index among the shown lines; rowRef holds the target's row in the table, 0 until one
+    // is made.
+    virtual void OnLineValue(int position, IndicatorLine* line, GridCalcRecord* target, int* rowRef, int flags) {}
     virtual int CalculateStock(const StockEntry* stock, int row, int flags);
     virtual int RunStocks(const std::vector<const StockEntry*>& stocks, GridCalcRecord* first);
     virtual int RunFormulaNames(const std::vector<CString>& names, GridCalcRecord* first);

@@ -440,6 +440,10 @@ public:
     void InvalidateCellRect(const RECT* rect, BOOL erase = FALSE);
     void SetStyleBits(uint32_t bits, BOOL redraw);
     HDC GetGridDC();  // released by the caller with ReleaseDC
+    // The height the row's cell texts need in the grid's font (word break within each
+    // column; a two-row heading column twice its height and 4) plus 4; 0 out of range or
+    // without a DC.
+    int CalcRowTextHeight(int row, int reserved, HDC dc);
     BOOL RedrawCellRect(GridCellId cell);
 
     // Pages.

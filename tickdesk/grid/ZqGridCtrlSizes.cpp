@@ -250,3 +250,26 @@ void CZqGridCtrl::ToggleBigFont()
     OnVisibleRowsChanged(0, 0);
     ResetScrollBars();
 }
+
+int CZqGridCtrl::CalcRowTextHeight(int row, int, HDC dc)
+{
+    if (row < 0 || row >= m_rowCount || dc == NULL)
+        return 0;
+    CFont* font = GetRowFont(row < m_fixedRowCount ? kGridHeadingFont : kGridDataFont);
+    HGDIOBJ old = font != nullptr && font->m_hObject != NULL ? ::SelectObject(dc, font->m_hObject) : NULL;
+    int tallest = 0;
+    for (int col = 0; col < m_colCount; ++col) {
+        const CString text = GetItemText(row, col);
+        if (text.IsEmpty())
+            continue;
+        RECT r = {0, 0, std::max(1, GetColumnWidth(col)), 0};
+        int height = ::DrawTextA(dc, text, text.GetLength(), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        const ColumnDescriptor* column = GetColumnObject(col);
+        if (column != nullptr && column->mask != nullptr && (*column->mask & kColumnStyleTwoRowHeading) != 0)
+            height = 2 * height + 4;
+        tallest = std::max(tallest, height);
+    }
+    if (old != NULL)
+        ::SelectObject(dc, old);
+    return tallest + 4;
+}

@@ -272,12 +272,15 @@ public:
 
     // --- the calculation mix-in's formula columns (ids from 11324, one per drawn line)
     void OnLinesChanged(const std::vector<IndicatorLine*>* lines) override;
-    void OnLineValue(int column, IndicatorLine* line, int row, void* state, int flags) override;
-    // Writes a line's values into its column from the row (counted from the end with flag 1);
-    // with flag 0x10 also the stock's code and name. The column widens to its texts.
-    // record: the run's step (the text table's name column shows its text); may be null.
-    void FillFormulaColumn(int column, IndicatorLine* line, int row, const StockEntry* stock, int flags,
-                           const GridCalcRecord* record = nullptr);
+    void OnLineValue(int position, IndicatorLine* line, GridCalcRecord* target, int* rowRef, int flags) override;
+    // The row writer: a line's values into the line's column, one value per row from the
+    // target's row on. Without a row yet it makes room (flag 0x10 after the rows, with the
+    // target's code and name; flag 1 right after the fixed rows) and stores the row through
+    // rowRef; with neither flag nothing is written. The column widens to its texts.
+    void FillFormulaColumn(int position, IndicatorLine* line, const GridCalcRecord* target, int* rowRef, int reserved,
+                           int flags);
+    // Empties the list of row records.
+    void ClearRowList();
     // The table a run over texts fills (report request 162 / 30999): its names are the texts.
     bool IsTextTargetTable() const;
     int GetFormulaColumnCount() const;

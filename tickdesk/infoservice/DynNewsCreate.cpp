@@ -113,4 +113,8 @@ void DestroyDynNewsWnds(CDynNewsWnd* wnd)
         delete list.back();
 }
 
-void InstallDynNewsServices() { SetTickerHooks(&CreateDockedTicker, &DestroyEveryTicker); }
+void InstallDynNewsServices()
+{
+    SetTickerHooks(&CreateDockedTicker, &DestroyEveryTicker);
+    RegisterDynNewsStandardActions();
+}

@@ -7,7 +7,6 @@
 #include "platform/classlib/PaintDC.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/skin/VelButton.h"
-#include "tickdesk/infoservice/DynNewsMenu.h"
 
 BEGIN_MESSAGE_MAP(CDynNewsWnd, CWnd)
     ON_WM_CREATE()
@@ -468,13 +467,6 @@ void CDynNewsWnd::OnRButtonDown(UINT, CPoint) { ShowContextMenu(); }
 void CDynNewsWnd::OnLButtonUp(UINT, CPoint) {}
 void CDynNewsWnd::OnLButtonDblClk(UINT, CPoint) {}
 void CDynNewsWnd::OnButton() { ShowContextMenu(); }
-
-void CDynNewsWnd::ShowContextMenu()
-{
-    POINT cursor = {};
-    ::GetCursorPos(&cursor);
-    RunDynNewsContextMenu(this, cursor);
-}
 
 int CDynNewsWnd::TrackClick(UINT, int x, int y)
 {

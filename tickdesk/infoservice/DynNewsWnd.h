@@ -86,6 +86,14 @@ public:
     const std::vector<std::vector<uint8_t>>& GetAnnouncements() const { return m_announcements; }
     CVelButton* GetButton() const { return m_pButton.get(); }
 
+    // The context menu: built, tracked at the cursor, its command carried out.
+    void ShowContextMenu();
+    // The menu as it is about to be shown (the caller destroys it); null without resource 115.
+    HMENU BuildContextMenu();
+    void RunMenuCommand(UINT command);
+    // Docked into the host or floating as a topmost window of its own.
+    void SwitchFloating();
+
     static bool IsFloating() { return (GetDynNewsShared().settings.flags & kDynNewsFloating) != 0; }
     static bool IsMultiLine() { return (GetDynNewsShared().settings.flags & kDynNewsMultiLine) != 0; }
     // The announcement file: the favourites folder 实时解盘, "当前实时公告.fav".
@@ -117,7 +125,9 @@ protected:
 private:
     // The strip coordinate of a window point along and across the scrolling axis.
     void MapToStrip(POINT point, int* along, int* across) const;
-    void ShowContextMenu();
+    void ToggleField(int32_t id);
+    void ToggleForm();
+    void RunSettingsSheet();
     void SetCursorFor(POINT point);
 
     CRect m_rcDraw;

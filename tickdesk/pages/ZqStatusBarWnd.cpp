@@ -177,6 +177,7 @@ void SetIndexSettingsDialog(IndexSettingsDialog dialog) { ZQ_SEAM_SET(IndexSetti
 ZQ_SEAM(PromptListDialog);
 void SetPromptListDialog(PromptListDialog dialog) { ZQ_SEAM_SET(PromptListDialog, dialog); g_promptList = dialog; }
 void CZqStatusBarWnd::SetNewsTickerWindow(HWND hWnd) { g_hNewsTicker = hWnd; }
+HWND CZqStatusBarWnd::GetNewsTickerWindow() { return g_hNewsTicker; }
 CZqStatusBarWnd* CZqStatusBarWnd::GetInstance() { return g_pInstance; }
 
 CZqStatusBarWnd::CZqStatusBarWnd(uint8_t mode) : m_nMode(mode), m_pSettings(std::make_unique<IndexBarSettings>())

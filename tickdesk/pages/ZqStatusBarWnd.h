@@ -119,6 +119,7 @@ public:
     void ShowPage(uint32_t page);
     // The window that the news ticker of the page frame is, or null.
     static void SetNewsTickerWindow(HWND hWnd);
+    static HWND GetNewsTickerWindow();
     // The index tickers drawn left to right into the rectangle of another window's DC (the
     // floating ticker's band); final 1 only draws, the bar's own layout stays as it is.
     void DrawIndexStrip(HDC dc, const RECT& rect, int final);

@@ -124,7 +124,10 @@ BlockNamePrompt SetBlockNamePrompt(BlockNamePrompt prompt)
     return previous;
 }
 
-CDlgAddToBlock::CDlgAddToBlock(uint32_t nMode, CWnd* pParent) : CVelBaseDialog(kAddToBlockDialog, pParent), m_nMode(nMode) {}
+CDlgAddToBlock::CDlgAddToBlock(uint32_t nMode, CWnd* pParent)
+    : CVelBaseDialog(kAddToBlockDialog, pParent), m_nMode(nMode), m_hRequester(pParent != nullptr ? pParent->GetSafeHwnd() : NULL)
+{
+}
 
 void CDlgAddToBlock::DoDataExchange(CDataExchange* pDX)
 {
@@ -876,10 +879,15 @@ void CDlgAddToBlock::OnOK()
     static const UINT message = ::RegisterWindowMessageA("Compile Data");
     const CString block = GetSelectedBlock();
     if (!block.IsEmpty()) {
+        // A pick goes to the window that asked, also a child one (the modal owner is its
+        // top-level window, which would take the choice for a request of its own).
         CWnd* parent = GetParent();
+        HWND target = parent != nullptr ? parent->GetSafeHwnd() : NULL;
+        if ((m_nMode & kAddToBlockPickMode) != 0 && m_hRequester != NULL && ::IsWindow(m_hRequester))
+            target = m_hRequester;
         LRESULT answer = 0;
-        if (parent != nullptr && ::IsWindow(parent->GetSafeHwnd()))
-            answer = AfxSendInProcess(parent->GetSafeHwnd(), message, kBlockChosen, reinterpret_cast<LPARAM>(&block));
+        if (target != NULL && ::IsWindow(target))
+            answer = AfxSendInProcess(target, message, kBlockChosen, reinterpret_cast<LPARAM>(&block));
         // A parent that did not take the block leaves it the active page's stocks.
         if (m_nMode == kAddToBlockAddMode && answer != 1)
             if (CPublicData* data = GetPublicData())

@@ -114,4 +114,5 @@ private:
     CString m_strCategory;            // the row last chosen in the category list
     CString m_strEditFrom;            // the block name a label edit started from
     uint32_t m_nMode;
+    HWND m_hRequester;  // the window a pick answers
 };

@@ -16,6 +16,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/QuoteSize.h"
 #include "shared/market/RequestSequence.h"
+#include "shared/market/RunLog.h"
 #include "shared/market/StockCompare.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/StockUnits.h"
@@ -309,7 +310,11 @@ LRESULT OrnDlgSrvCondition::OnCommData(WPARAM wParam, LPARAM lParam)
         notify->total < static_cast<int32_t>(kHeaderSize))
         return 0;
     const auto* packet = static_cast<const uint8_t*>(notify->data);
-    const auto length = static_cast<size_t>(notify->total);
+    // What arrived: the packet's length, never more than the bytes done.
+    const int32_t received = notify->done > 0 ? std::min(notify->total, notify->done) : notify->total;
+    if (received < static_cast<int32_t>(kHeaderSize))
+        return 0;
+    const auto length = static_cast<size_t>(received);
     if (!IsAnswerForCurrentRequest(packet))
         return 0;
     const uint16_t type = ReadU16(packet);
@@ -344,9 +349,19 @@ void OrnDlgSrvCondition::FillResultList(const uint8_t* pPacket, size_t nLength)
     const int32_t keysLength = ValueAt<int32_t>(pPacket, kResultLengthAt);
     size_t count = keysLength >= 4 ? static_cast<size_t>(keysLength - 4) / sizeof(StockKey) : 0;
     const size_t room = nLength > kResultKeysAt ? (nLength - kResultKeysAt) / sizeof(StockKey) : 0;
-    count = std::min(count, room);
+    if (count > room) {
+        static bool logged = false;
+        if (!logged)
+            WriteRunLog("系统选股: the condition answer claims more keys than it holds");
+        logged = true;
+        count = room;
+    }
     for (size_t i = 0; i < count; ++i) {
         const StockKey key = ValueAt<StockKey>(pPacket, kResultKeysAt + i * sizeof(StockKey));
+        // An empty key names no stock: the server cannot list the default one.
+        static const StockKey empty{};
+        if (std::memcmp(&key, &empty, sizeof key) == 0)
+            continue;
         StockEntry* pStock = FindStock(&key, false);
         if (pStock == nullptr)
             continue;

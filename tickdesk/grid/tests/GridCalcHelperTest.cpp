@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
 #include "chartlib/settings/FormulaRef.h"
 #include "chartlib/settings/PublicData.h"
@@ -13,8 +15,14 @@
 #include "platform/classlib/Wnd.h"
 #include "shared/market/StockEntry.h"
 #include "chartlib/indicators/tests/SeriesFixture.h"
+#include "tickdesk/grid/ColumnDescriptor.h"
+#include "tickdesk/grid/ColumnDictionary.h"
+#include "tickdesk/grid/ColumnProperty.h"
 #include "tickdesk/grid/GridCalcHelper.h"
+#include "shared/market/MarketTables.h"
+#include "shared/market/tests/MarketFixture.h"
 #include "tickdesk/grid/tests/GridTableFixtures.h"
+#include "tickdesk/grid/tests/QuoteRecordBuilder.h"
 
 namespace {
 
@@ -186,85 +194,276 @@ TEST(GridCalcHelperTest, AWorkerStoppedWhileItSendsNoticesEndsWithoutAHang)
     window.DestroyWindow();
 }
 
-using GridFormulaColumnsTest = GridTableTest;
+// Lines A (not shown), B and C (shown) of a fake formula.
+struct FakeLines {
+    FakeLines()
+    {
+        const char* names[] = {"A", "B", "C"};
+        for (int i = 0; i < 3; ++i) {
+            auto line = std::make_unique<IndicatorLine>();
+            line->name = names[i];
+            if (i > 0)
+                line->AddFlags(0x200000);
+            line->color = RGB(10 * i, 20, 30);
+            pointers.push_back(line.get());
+            owned.push_back(std::move(line));
+        }
+    }
+    IndicatorLine& operator[](int i) { return *owned[static_cast<size_t>(i)]; }
+    std::vector<std::unique_ptr<IndicatorLine>> owned;
+    std::vector<IndicatorLine*> pointers;
+};
 
-TEST_F(GridFormulaColumnsTest, DrawnLinesBecomeColumnsAndTheirValuesFillTheRows)
+class FormulaTable : public ListTable {
+public:
+    void FakeWorker(HANDLE thread) { m_thread = thread; }
+};
+
+class GridFormulaColumnsTest : public GridTableTest {
+protected:
+    int CountColumnsOf(int id)
+    {
+        int n = 0;
+        for (int col = 0; col < table.GetColumnCount(); ++col)
+            if (ColumnDescriptor* c = table.GetColumnObject(col); c != nullptr && c->ColumnId() == id)
+                ++n;
+        return n;
+    }
+    static bool Shown(CWnd& wnd) { return (wnd.GetStyle() & WS_VISIBLE) != 0; }
+    // Stocks of the stock tables, as a run's targets name them.
+    static std::vector<StockEntry*> TableStocks()
+    {
+        RegisterFixtureMarkets();
+        std::vector<StockEntry*> list;
+        for (const char* code : {"600000", "600001", "600004"}) {
+            const StockKey key = MakeKey(0x1101, code);
+            list.push_back(FindStock(&key, false));
+        }
+        return list;
+    }
+};
+
+TEST_F(GridFormulaColumnsTest, ShownLinesGetColumnsNumberedOverEveryLine)
 {
-    SeriesFormulas formulas;
-    formulas.Add("TWO", 1, "A:CLOSE;B:A*N;", {{"N", 2}});
-    formulas.Add("LEVELS", 1, "K:C*5;REFLINE:20,80;");
-    Open("10047,10049", MakeStocks(3));
-    const int before = table.GetColumnCount();
-    ASSERT_EQ(table.SetFormula("TWO", 1), 1);
-    EXPECT_EQ(table.GetFormulaColumnCount(), 2);
-    EXPECT_EQ(table.GetColumnCount(), before + 2);
-    EXPECT_EQ(table.GetColumnIndexById(kColFirstFormula), before);
-    EXPECT_EQ(table.GetColumnIndexById(kColFirstFormula + 1), before + 1);
-    // One line's values from a row: texts "%.3f", an unset value empty.
-    IndicatorLine line;
-    line.SetElements(2, 0);
-    line.elements[0].value = 1.5;
-    table.FillFormulaColumn(1, &line, 1, nullptr, 0);
-    EXPECT_EQ(table.GetItemText(table.GetFixedRowCount() + 1, before + 1), "1.500");
-    EXPECT_EQ(table.GetItemText(table.GetFixedRowCount() + 2, before + 1), "");
-    // A formula with a reference line: one column; a name no formula has: none.
-    ASSERT_EQ(table.SetFormula("LEVELS", 1), 1);
-    EXPECT_EQ(table.GetFormulaColumnCount(), 1);
-    EXPECT_EQ(table.SetFormula("NOSUCH", 1), 0);
-    EXPECT_EQ(table.GetFormulaColumnCount(), 0);
-    EXPECT_EQ(table.GetColumnCount(), before);
+    Open("10047,10049,10050", MakeStocks(3));
+    table.SetFixedColumnCount(2);
+    const int columns = table.GetColumnCount();
+    FakeLines lines;
+    table.OnLinesChanged(&lines.pointers);
+    EXPECT_EQ(lines[0].int32_76, -1);
+    EXPECT_EQ(lines[1].int32_76, 11325);
+    EXPECT_EQ(lines[2].int32_76, 11326);
+    EXPECT_EQ(CountColumnsOf(11324), 0);
+    // The last fixed column went, two line columns came, the count rose again.
+    EXPECT_EQ(table.GetColumnCount(), columns - 1 + 2);
+    EXPECT_LT(table.GetColumnIndexById(10049), 0);
+    EXPECT_EQ(table.GetFixedColumnCount(), 2);
+    EXPECT_EQ(table.GetRowCount(), table.GetFixedRowCount());  // no data rows
+    ColumnDescriptor* b = table.FindColumnObject(11325);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->text, "B");
+    EXPECT_EQ(b->textColour, reinterpret_cast<COLORREF*>(&lines[1].color));
+    EXPECT_NE(*b->mask & 0x1000, 0);
+    ASSERT_NE(GetColProperty(11326), nullptr);
+    EXPECT_EQ(GetColProperty(11326)->headingText, "C");
+    EXPECT_EQ(GetColProperty(11326)->width, 2);
+
+    // Again with the same array: no second column, the texts and colour renewed.
+    lines[1].name = "BETA";
+    const int again = table.GetColumnCount();
+    table.OnLinesChanged(&lines.pointers);
+    EXPECT_EQ(CountColumnsOf(11325), 1);
+    EXPECT_EQ(CountColumnsOf(11326), 1);
+    EXPECT_EQ(table.GetColumnCount(), again - 1);
+    EXPECT_EQ(table.FindColumnObject(11325)->text, "BETA");
+    EXPECT_EQ(GetColProperty(11325)->width, 5);
+
+    // The reset leaves the base table's columns but no reference to the lines.
+    table.OnLinesChanged(nullptr);
+    EXPECT_EQ(table.GetRowCount(), 1);
+    EXPECT_EQ(table.GetFixedRowCount(), 1);
+    EXPECT_TRUE(table.GetRowStocks().empty());
+    for (int col = 0; col < table.GetColumnCount(); ++col)
+        if (ColumnDescriptor* c = table.GetColumnObject(col); c != nullptr && c->ColumnId() >= 11324)
+            EXPECT_EQ(c->textColour, nullptr);
 }
 
-TEST_F(GridFormulaColumnsTest, TheTextTableNamesItsRowsByTheRunsTextsOthersByTheStock)
+TEST_F(GridFormulaColumnsTest, FirstLineStyleAndArraysWithoutShownLines)
+{
+    Open("10047,10049", MakeStocks(1));
+    table.SetFixedColumnCount(1);
+    FakeLines lines;
+    lines[0].AddFlags(0x200000);
+    *GetColumnStylePtr(11324) |= 0x60000;
+    table.OnLinesChanged(&lines.pointers);
+    ColumnDescriptor* first = table.FindColumnObject(11324);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(*first->mask & 0x60000, 0);
+    EXPECT_NE(*first->mask & 0x80000, 0);
+
+    // No shown line: no column, the last fixed column still goes and the count still rises.
+    std::vector<IndicatorLine*> none = {lines.pointers[0]};
+    none[0]->RemoveFlags(0x200000);
+    const int columns = table.GetColumnCount();
+    const int fixed = table.GetFixedColumnCount();
+    table.OnLinesChanged(&none);
+    EXPECT_EQ(table.GetColumnCount(), columns - 1);
+    EXPECT_EQ(table.GetFixedColumnCount(), fixed);
+    // Without a fixed column nothing is deleted and the count becomes 1.
+    table.SetFixedColumnCount(0);
+    const int plain = table.GetColumnCount();
+    std::vector<IndicatorLine*> empty;
+    table.OnLinesChanged(&empty);
+    EXPECT_EQ(table.GetColumnCount(), plain);
+    EXPECT_EQ(table.GetFixedColumnCount(), 1);
+}
+
+TEST_F(GridFormulaColumnsTest, NoticesHideWriteAndShowTheTable)
+{
+    std::vector<StockEntry*> listed = TableStocks();
+    ASSERT_NE(listed[1], nullptr);
+    Open("10073,10047,10049,10050", listed);
+    table.SetFixedColumnCount(3);
+    table.ShowWindow(SW_SHOW);
+    FakeLines lines;
+    table.OnLinesChanged(&lines.pointers);
+    ASSERT_TRUE(Shown(table));
+    table.OnLineValue(-1, nullptr, nullptr, nullptr, 2);
+    EXPECT_FALSE(Shown(table));
+    GridCalcRecord target;
+    target.key = listed[1]->key;
+    int row = 0;
+    lines[1].SetElements(1, 0);
+    lines[1].elements[0].value = 1.25;
+    lines[2].SetElements(1, 0);
+    lines[2].elements[0].value = 7;
+    table.OnLineValue(0, &lines[1], &target, &row, 0x12);
+    EXPECT_EQ(row, table.GetFixedRowCount());
+    table.OnLineValue(1, &lines[2], &target, &row, 0x12);
+    EXPECT_EQ(table.GetRowCount(), table.GetFixedRowCount() + 1);
+    EXPECT_EQ(table.GetItemText(row, table.GetColumnIndexById(11325)), "1.250");
+    EXPECT_EQ(table.GetItemText(row, table.GetColumnIndexById(11326)), "7.000");
+    EXPECT_EQ(table.GetItemText(row, table.GetColumnIndexById(kColName)), listed[1]->GetName());
+    EXPECT_FALSE(Shown(table));
+    // A second target's row follows; with neither flag and no row nothing is written.
+    int second = 0;
+    table.OnLineValue(0, &lines[1], &target, &second, 0x10);
+    EXPECT_EQ(second, row + 1);
+    int none = 0;
+    table.OnLineValue(0, &lines[1], &target, &none, 0);
+    EXPECT_EQ(none, 0);
+    EXPECT_EQ(table.GetRowCount(), row + 2);
+    // The end: numbered, focused on the first data cell, the heading's height, shown.
+    table.SetRowHeight(0, 1);
+    table.OnLineValue(-1, nullptr, nullptr, nullptr, 0x14);
+    EXPECT_TRUE(Shown(table));
+    EXPECT_EQ(table.GetItemText(row, table.GetColumnIndexById(10073)), "1");
+    EXPECT_EQ(table.GetItemText(row + 1, table.GetColumnIndexById(10073)), "2");
+    EXPECT_EQ(table.GetFocusCell(), (GridCellId{table.GetFixedRowCount(), table.GetFixedColumnCount()}));
+    EXPECT_GT(table.GetRowHeight(0), 1);
+}
+
+TEST_F(GridFormulaColumnsTest, EndWithoutDataRowsAndTheWorkerRule)
+{
+    Open("10047,10049", MakeStocks(1));
+    table.ShowWindow(SW_SHOW);
+    table.OnLinesChanged(nullptr);
+    table.SetRowHeight(0, 1);
+    table.OnLineValue(-1, nullptr, nullptr, nullptr, 0x2);
+    EXPECT_FALSE(Shown(table));
+    table.OnLineValue(-1, nullptr, nullptr, nullptr, 0x4);
+    EXPECT_TRUE(Shown(table));
+    EXPECT_GT(table.GetRowHeight(0), 1);
+    EXPECT_EQ(table.GetFocusCell().row, table.GetFixedRowCount());
+
+    // A table whose mix-in has a worker thread stays shown through a run's begin.
+    FormulaTable other;
+    other.SetAutoDelete(false);
+    ASSERT_NE(other.Create(CRect(0, 0, 200, 100), &host, 0), 0);
+    other.ShowWindow(SW_SHOW);
+    other.FakeWorker(::GetCurrentThread());
+    other.OnLineValue(-1, nullptr, nullptr, nullptr, 0x2);
+    EXPECT_TRUE(Shown(other));
+    other.FakeWorker(NULL);
+    other.OnLineValue(-1, nullptr, nullptr, nullptr, 0x1);  // a restart: hidden, then shown
+    EXPECT_TRUE(Shown(other));
+    other.DestroyWindow();
+}
+
+TEST_F(GridFormulaColumnsTest, ABoundFormulaRunFillsRowsThroughTheNotifications)
 {
     SeriesFormulas formulas;
     formulas.Add("TWO", 1, "A:CLOSE;B:A*N;", {{"N", 2}});
-    std::vector<StockEntry*> stocks = MakeStocks(2);
-    Open("10058,10047,10049", stocks);
+    std::vector<StockEntry*> list = TableStocks();
+    Open("10058,10047,10049", list);
+    table.ShowWindow(SW_SHOW);
     ASSERT_EQ(table.SetFormula("TWO", 1), 1);
-    const int nameCol = table.GetColumnIndexById(kColName);
+    EXPECT_EQ(CountColumnsOf(11324), 1);
+    EXPECT_EQ(CountColumnsOf(11325), 1);
+    std::vector<const StockEntry*> view(list.begin(), list.end());
+    EXPECT_EQ(table.RunStocks(view, nullptr), 3);
+    EXPECT_TRUE(Shown(table));
+    ASSERT_EQ(table.GetRowCount(), table.GetFixedRowCount() + 3);
+    // Each binding gives up the last fixed column (here the name); the codes stay.
     const int codeCol = table.GetColumnIndexById(kColCode);
-    ASSERT_GE(nameCol, 0);
-    const int first = table.GetFixedRowCount();
-    IndicatorLine line;
-    line.SetElements(1, 0);
-    line.elements[0].value = 2.0;
+    ASSERT_GE(codeCol, 0);
+    EXPECT_LT(table.GetColumnIndexById(kColName), 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(table.GetItemText(table.GetFixedRowCount() + i, codeCol), list[static_cast<size_t>(i)]->GetCode());
+    // Bound again: the same columns, no rows.
+    ASSERT_EQ(table.SetFormula("TWO", 1), 1);
+    EXPECT_EQ(CountColumnsOf(11324), 1);
+    EXPECT_EQ(table.GetRowCount(), table.GetFixedRowCount());
+}
+
+TEST_F(GridFormulaColumnsTest, TheTextTableNamesItsRowsByTheTargetsText)
+{
+    SeriesFormulas formulas;
+    formulas.Add("TWO", 1, "A:CLOSE;B:A*N;", {{"N", 2}});
+    std::vector<StockEntry*> list = TableStocks();
+    Open("10058,10047,10049", list);
+    table.SetFixedColumnCount(3);
+    FakeLines lines;
+    table.OnLinesChanged(&lines.pointers);
+    lines[1].SetElements(1, 0);
+    lines[1].elements[0].value = 2.0;
     GridCalcRecord record;
+    record.key = list[0]->key;
     std::memset(record.name, 'X', sizeof record.name);  // all 32 bytes used: no terminator
-    const CString full(record.name, 32);
-    std::memset(stocks[0]->name, 0, sizeof stocks[0]->name);
-    std::memcpy(stocks[0]->name, "浦发银行", sizeof("浦发银行") - 1);
-
-    // An ordinary table: the stock's name, whatever the record says.
-    table.FillFormulaColumn(0, &line, 0, stocks[0], 0x10, &record);
-    EXPECT_EQ(table.GetItemText(first, nameCol), "浦发银行");
-    EXPECT_EQ(table.GetItemText(first, codeCol), "600000");
-
-    // The text table (162 / 30999): the record's text, exactly its 32 bytes; with no stock too.
+    const int nameCol = table.GetColumnIndexById(kColName);
+    ASSERT_GE(nameCol, 0);
+    int row = 0;
+    table.OnLineValue(0, &lines[1], &record, &row, 0x10);
+    EXPECT_EQ(table.GetItemText(row, nameCol), list[0]->GetName());
+    EXPECT_EQ(table.GetItemText(row, table.GetColumnIndexById(kColCode)), "600000");
     ChartOpenRequest request;
     request.openType = 162;
     request.subType = 30999;
     table.SetReportRequest(&request);
-    table.FillFormulaColumn(0, &line, 0, stocks[0], 0x10, &record);
-    EXPECT_EQ(table.GetItemText(first, nameCol), full);
-    std::memset(record.name, 0, sizeof record.name);
-    std::memcpy(record.name, "MACD", 4);
-    table.FillFormulaColumn(0, &line, 1, nullptr, 0x10, &record);
-    EXPECT_EQ(table.GetItemText(first + 1, nameCol), "MACD");
-    // Without a record the stock's name stays the rule.
-    table.FillFormulaColumn(0, &line, 0, stocks[0], 0x10, nullptr);
-    EXPECT_EQ(table.GetItemText(first, nameCol), "浦发银行");
+    int textRow = 0;
+    table.OnLineValue(0, &lines[1], &record, &textRow, 0x10);
+    EXPECT_EQ(table.GetItemText(textRow, nameCol), CString(record.name, 32));
 }
 
-// Records the state each line value comes with.
+TEST(GridCalcRecordTest, NameIsTheTextUpToItsFirstZero)
+{
+    GridCalcRecord record;
+    EXPECT_EQ(record.GetName(), "");
+    std::memset(record.name, 'Q', sizeof record.name);
+    EXPECT_EQ(record.GetName(), CString(std::string(32, 'Q').c_str()));
+    record.name[5] = 0;
+    EXPECT_EQ(record.GetName(), "QQQQQ");
+}
+
+// Records the target each line value comes with.
 class StateRecordingHelper : public CGridCalcHelper {
 public:
-    void OnLineValue(int column, IndicatorLine* line, int, void* state, int) override
+    void OnLineValue(int position, IndicatorLine* line, GridCalcRecord* target, int* rowRef, int) override
     {
-        if (column >= 0 && line != nullptr)
-            states.emplace_back(state, state != nullptr ? static_cast<GridCalcRecord*>(state)->GetName() : CString());
+        if (position >= 0 && line != nullptr)
+            states.emplace_back(target, target != nullptr ? target->GetName() : CString(), rowRef != nullptr ? *rowRef : -1);
     }
-    std::vector<std::pair<void*, CString>> states;
+    std::vector<std::tuple<GridCalcRecord*, CString, int>> states;
 };
 
 TEST(GridCalcHelperTest, ATextRunHandsItsRecordToEveryLineValueAndForgetsItAfterwards)
@@ -277,12 +476,13 @@ TEST(GridCalcHelperTest, ATextRunHandsItsRecordToEveryLineValueAndForgetsItAfter
     const std::vector<CString> names = {"AAA", "BBB"};
     EXPECT_EQ(helper.RunFormulaNames(names, &record), 2);
     ASSERT_EQ(helper.states.size(), 2u);
-    EXPECT_EQ(helper.states[0].first, &record);
-    EXPECT_EQ(helper.states[0].second, "AAA");
-    EXPECT_EQ(helper.states[1].second, "BBB");
-    // Outside a run a calculation carries no record.
+    EXPECT_EQ(std::get<0>(helper.states[0]), &record);
+    EXPECT_EQ(std::get<1>(helper.states[0]), "AAA");
+    EXPECT_EQ(std::get<1>(helper.states[1]), "BBB");
+    EXPECT_EQ(std::get<2>(helper.states[0]), 0);  // no row yet
+    // Outside a run a calculation has a target of its own.
     helper.states.clear();
     helper.CalculateStock(nullptr, 0, kCalcRestart);
     ASSERT_EQ(helper.states.size(), 1u);
-    EXPECT_EQ(helper.states[0].first, nullptr);
+    EXPECT_NE(std::get<0>(helper.states[0]), &record);
 }

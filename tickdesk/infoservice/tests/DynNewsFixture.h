@@ -40,7 +40,9 @@ public:
 // What the owner window was sent.
 struct OwnerLog {
     std::vector<std::pair<WPARAM, std::string>> drags;  // code, text
+    std::vector<StockKey> dragKeys;
     std::vector<WPARAM> services;
+    std::vector<LPARAM> serviceArgs;
     std::vector<StockEntry*> block;  // what "Compile Data" 80 answers
     std::string blockAsked;
 };
@@ -59,10 +61,12 @@ inline LRESULT CALLBACK OwnerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM
     if (message == drag) {
         const auto* info = reinterpret_cast<const DragStockInfo*>(lParam);
         log.drags.emplace_back(wParam, info != nullptr ? std::string(info->text) : std::string());
+        log.dragKeys.push_back(info != nullptr ? info->key : StockKey{});
         return 1;
     }
     if (message == compile) {
         log.services.push_back(wParam);
+        log.serviceArgs.push_back(lParam);
         if (wParam == 80) {
             const auto* request = reinterpret_cast<const BlockStocksRequest*>(lParam);
             log.blockAsked = request->name;

@@ -470,3 +470,69 @@ TEST_F(ServerScreening, RandomPacketsChangeNothingButRowsAndStayInsideTheirBytes
     EXPECT_EQ(Text(kSrvConditionText), description);
     EXPECT_EQ(frame.requests.size(), requests) << "answers send no condition request";
 }
+
+TEST_F(ServerScreening, ConditionAnswersOnlyOfThisDialogAndTheCurrentRequest)
+{
+    OpenWithRows();
+    const uint32_t id = dialog->GetRequesterId();
+    const std::vector<std::string> two = {"600000", "000001"};
+    // No keys: the list empties and no quote request goes out.
+    Deliver(ConditionAnswer(id, {}));
+    EXPECT_TRUE(Rows(kSrvConditionResults, 1).empty());
+    EXPECT_EQ(frame.quoteStocks.size(), 1u);
+    Deliver(ConditionAnswer(id, {b, unknown, a}));
+    EXPECT_EQ(Rows(kSrvConditionResults, 1), (std::vector<std::string>{"000001", "600000"}));
+    Deliver(ConditionAnswer(id, {a, unknown, b}));
+    ASSERT_EQ(Rows(kSrvConditionResults, 1), two);
+
+    // Another owner's answer (the frame's 系统股票池 asks with 27190), a stale one, and one
+    // without an active page frame leave the rows.
+    Deliver(ConditionAnswer(27190, {b}));
+    EXPECT_EQ(Rows(kSrvConditionResults, 1), two);
+    const std::vector<uint8_t> stale = ConditionAnswer(id, {b});
+    AdvanceRequestSequence(1);
+    Deliver(stale);
+    EXPECT_EQ(Rows(kSrvConditionResults, 1), two);
+    frame.frame = NULL;
+    Deliver(ConditionAnswer(id, {b}));
+    EXPECT_EQ(Rows(kSrvConditionResults, 1), two);
+    frame.frame = frameWindow;
+
+    // An all-zero key names no stock, not even the default one.
+    Deliver(ConditionAnswer(id, {StockKey{}, b}));
+    EXPECT_EQ(Rows(kSrvConditionResults, 1), (std::vector<std::string>{"000001"}));
+    // A length that claims 100 keys over 3 received reads the 3.
+    std::vector<uint8_t> claim = ConditionAnswer(id, {a, b, a});
+    const int32_t hundred = 4 + 8 * 100;
+    std::memcpy(&claim[48], &hundred, 4);
+    Deliver(claim);
+    EXPECT_EQ(Rows(kSrvConditionResults, 1), (std::vector<std::string>{"600000", "000001", "600000"}));
+    // Only the bytes done count: a notice of 56 + 8 bytes done holds one key.
+    const std::vector<uint8_t> three = ConditionAnswer(id, {b, a, a});
+    CommNotify notify{};
+    notify.size = sizeof notify;
+    notify.event = kCommReceived;
+    notify.subKind = kCommComplete;
+    notify.total = static_cast<int32_t>(three.size());
+    notify.done = 56 + 8;
+    notify.data = three.data();
+    AfxSendInProcess(dialog->GetSafeHwnd(), ::RegisterWindowMessageA("VEL Comm Data"), 0, reinterpret_cast<LPARAM>(&notify));
+    EXPECT_EQ(Rows(kSrvConditionResults, 1), (std::vector<std::string>{"000001"}));
+    // A notice of another sub-kind is not looked at.
+    notify.done = notify.total;
+    notify.subKind = kCommComplete + 1;
+    AfxSendInProcess(dialog->GetSafeHwnd(), ::RegisterWindowMessageA("VEL Comm Data"), 0, reinterpret_cast<LPARAM>(&notify));
+    EXPECT_EQ(Rows(kSrvConditionResults, 1), (std::vector<std::string>{"000001"}));
+}
+
+TEST_F(ServerScreening, PushesOfAnyRequesterRefreshOnlyWithRecords)
+{
+    OpenWithRows();
+    Deliver(IndexPush({{a, 10400}}));
+    EXPECT_EQ(Rows(kSrvConditionResults, 3)[0], "600000|浦发银行|+10.40");
+    std::vector<uint8_t> empty = IndexPush({{a, 9000}});
+    const uint16_t zero = 0;
+    std::memcpy(&empty[16], &zero, 2);
+    Deliver(empty);
+    EXPECT_EQ(Rows(kSrvConditionResults, 3)[0], "600000|浦发银行|+10.40");
+}
