@@ -37,18 +37,29 @@ CString MakeUniqueFileName(const CString& name)
     return MakeUniqueFileName(name, kUniqueFileNameTries);
 }
 
-CString MakeUniqueFileName(const CString& name, int maxTries)
+namespace {
+
+CString UniqueIn(const CString& folder, const CString& name, int maxTries)
 {
     const CString plain = IsPlainFileName(name) ? name : CString(kFallbackName);
-    if (!NameExists(plain))
+    if (!NameExists(folder + plain))
         return plain;
     CString extension;
     const CString title = SplitFileTitle(plain, extension);
     for (int i = 1; i <= maxTries; ++i) {
         CString candidate;
         candidate.Format("%s%i.%s", title.GetString(), i, extension.GetString());
-        if (!NameExists(candidate))
+        if (!NameExists(folder + candidate))
             return candidate;
     }
     return CString();
+}
+
+}  // namespace
+
+CString MakeUniqueFileName(const CString& name, int maxTries) { return UniqueIn(CString(), name, maxTries); }
+
+CString MakeUniqueFileNameIn(const CString& folder, const CString& name)
+{
+    return UniqueIn(folder, name, kUniqueFileNameTries);
 }

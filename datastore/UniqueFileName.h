@@ -14,3 +14,5 @@ CString SplitFileTitle(const CString& name, CString& extension);
 CString MakeUniqueFileName(const CString& name);
 // The same with another bound on the numbered tries.
 CString MakeUniqueFileName(const CString& name, int maxTries);
+// The same name rule inside the folder (ending in a backslash); the name without the folder.
+CString MakeUniqueFileNameIn(const CString& folder, const CString& name);

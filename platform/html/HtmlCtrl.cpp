@@ -20,6 +20,7 @@ BEGIN_MESSAGE_MAP(CHtmlCtrl, CWnd)
     ON_WM_KEYDOWN()
     ON_WM_CHAR()
     ON_WM_KILLFOCUS()
+    ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCode)
 END_MESSAGE_MAP()
 
 namespace {
@@ -287,6 +288,19 @@ std::wstring CHtmlCtrl::ResolveAgainstWebPage(const std::wstring& page, const st
     return origin + (path.empty() ? L"/" : path) + href;
 }
 
+BOOL CHtmlCtrl::CreateFromStatic(UINT nID, CWnd* pParent)
+{
+    const HWND parent = pParent != nullptr ? pParent->GetSafeHwnd() : NULL;
+    const HWND placeholder = parent != NULL ? ::GetDlgItem(parent, static_cast<int>(nID)) : NULL;
+    if (placeholder == NULL)
+        return FALSE;
+    RECT rect = {};
+    ::GetWindowRect(placeholder, &rect);
+    ::MapWindowPoints(NULL, parent, reinterpret_cast<POINT*>(&rect), 2);
+    ::DestroyWindow(placeholder);
+    return Create(rect, pParent, nID, WS_CHILD | WS_VISIBLE);
+}
+
 BOOL CHtmlCtrl::Navigate(LPCSTR url)
 {
     if (url == nullptr)
@@ -353,6 +367,11 @@ bool CHtmlCtrl::ReadPage(const std::wstring& url, std::string& bytes, std::wstri
 BOOL CHtmlCtrl::NavigateCore(const std::wstring& url, DWORD flags, LPCWSTR targetFrame, const BYTE* postData,
                              DWORD postDataSize, LPCWSTR headers, const std::wstring& origin, HistoryMove move)
 {
+    // "app:" addresses (any case) are commands of the hosting program, never navigated.
+    if (StartsWithNoCase(url, L"app:")) {
+        OnAppCmd(url.substr(4));
+        return FALSE;
+    }
     const std::wstring resolved = ResolveUrl(url);
     NMHTMLNAVIGATE nm = {};
     nm.url = resolved.c_str();
@@ -985,8 +1004,31 @@ void CHtmlCtrl::OnRButtonUp(UINT, CPoint point)
     Notify(nm.hdr, HTMLN_CONTEXTMENU);  // the parent shows a menu or none
 }
 
+LRESULT CHtmlCtrl::OnGetDlgCode(WPARAM, LPARAM)
+{
+    // A dialog leaves Tab to a page with form fields, and every key to a field with the caret.
+    if (m_doc.fields.empty())
+        return 0;
+    return m_focusField >= 0 ? DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTTAB | DLGC_WANTARROWS
+                             : DLGC_WANTTAB | DLGC_WANTCHARS;
+}
+
 void CHtmlCtrl::OnKeyDown(UINT nChar, UINT, UINT)
 {
+    // Tab steps through the form fields (Shift+Tab back), skipping hidden ones.
+    if (nChar == VK_TAB && !m_doc.fields.empty()) {
+        const int count = static_cast<int>(m_doc.fields.size());
+        const int step = (::GetKeyState(VK_SHIFT) & 0x8000) != 0 ? count - 1 : 1;
+        int field = m_focusField < 0 ? (step == 1 ? count - 1 : 0) : m_focusField;
+        for (int tries = 0; tries < count; ++tries) {
+            field = (field + step) % count;
+            if (m_doc.fields[field].type != L"hidden") {
+                FocusField(field);
+                return;
+            }
+        }
+        return;
+    }
     if (nChar == 'N' && (::GetKeyState(VK_CONTROL) & 0x8000) != 0) {
         NMHTMLNEWWINDOW nm = {};
         const std::wstring url = m_url;
@@ -1339,5 +1381,9 @@ void CHtmlCtrl::SubmitForm(int form, int activator)
     const size_t cut = action.find_first_of(L"?#");
     if (cut != std::wstring::npos)
         action.resize(cut);
-    NavigateCore(action + L"?" + query, 0, nullptr, nullptr, 0, nullptr, origin, HistoryMove::Push);
+    std::wstring address = action + L"?" + query;
+    NavigateCore(address, 0, nullptr, nullptr, 0, nullptr, origin, HistoryMove::Push);
+    // A form's values may be secrets (a password field): no copy outlives the send.
+    ::SecureZeroMemory(address.data(), address.size() * sizeof(wchar_t));
+    ::SecureZeroMemory(const_cast<wchar_t*>(query.data()), query.size() * sizeof(wchar_t));
 }

@@ -109,6 +109,12 @@ public:
     // A child window showing about:blank (announced like every navigation).
     BOOL Create(const RECT& rect, CWnd* pParent, UINT nID, DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL);
 
+    // The control in place of the dialog's static control of that id (its rectangle and id;
+    // the static goes); FALSE when the parent has no such control.
+    BOOL CreateFromStatic(UINT nID, CWnd* pParent);
+    // An "app:" address (any case) is never navigated: the text after the prefix comes here.
+    virtual void OnAppCmd(const std::wstring& command) {}
+
     // Announces the address; unless the parent cancels, shows it: a local file (a path or a
     // file: address), about:blank, or a page saying the address cannot be shown. The
     // address is resolved against the current page's folder. FALSE when cancelled.
@@ -185,6 +191,7 @@ public:
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnKillFocus(CWnd* pNewWnd);
+    afx_msg LRESULT OnGetDlgCode(WPARAM, LPARAM);
 
 protected:
     // An address that is no local file: true when a derived browser takes it (and shows it

@@ -188,8 +188,8 @@ void SendLocalPageRequest(CZqChildFrame* pCaller, CZqChildFrame* pActive, const 
     delete[] packet;
 }
 
-// Modes 1, 2 and 5. The quotes login's password goes only into an encrypted link, and no
-// copy of a link holding it outlives the hand-over.
+// Modes 1, 2 and 5. A password never goes into an address: its placeholder is left empty,
+// and no copy of a link that held a placeholder outlives the hand-over.
 void RunWebLink(CZqChildFrame* pCaller, CZqChildFrame* pActive, int nMode, const CString& target,
                 const CString& section, int nCode = 0)
 {
@@ -198,15 +198,11 @@ void RunWebLink(CZqChildFrame* pCaller, CZqChildFrame* pActive, int nMode, const
     GetLoginUserName(user, nullptr);
     ReplaceFirstNoCase(link, "%%USER", user);
     bool secret = false;
-    {
-        CString password;
-        if (_strnicmp(link, "https:", 6) == 0)
-            GetLoginPassword(password, nullptr);
-        else if (CString(link).MakeUpper().Find("%%PASSWORD") >= 0)
-            WriteRunLog("链接不是https地址，密码未填入");
-        secret = ReplaceFirstNoCase(link, "%%PASSWORD", password) && !password.IsEmpty();
-        WipeString(password);
-    }
+    while (ReplaceFirstNoCase(link, "%%PASSWORD", ""))
+        secret = true;
+    if (secret)
+        WriteRunLog("链接的密码字段留空");
+    WipeString(user);
     if (link.Find("%s") >= 0)
         if (const StockEntry* pStock = ShownStock(pActive)) {
             const int at = link.Find("%s");

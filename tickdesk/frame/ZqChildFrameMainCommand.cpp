@@ -23,6 +23,7 @@
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/FrameLog.h"
 #include "tickdesk/frame/InfoColumnDialogHook.h"
+#include "tickdesk/frame/HtmlDialogHook.h"
 #include "tickdesk/frame/MainCommandServices.h"
 #include "tickdesk/frame/OwnedWindowsAbove.h"
 #include "tickdesk/frame/PageFrameShell.h"
@@ -89,6 +90,7 @@ void SelectStockForPage(CZqChildFrame* pFrame, CViewCutPage* pPage, WORD nMode)
 
 constexpr UINT kInfoReservationCommand = 30277;  // the column dialog in reservation mode
 constexpr UINT kConnectInfoCommand = 30244;
+constexpr UINT kHtmlDialogCommand = 30021;
 constexpr UINT kOptionsReportCommand = 30270;
 constexpr UINT kArbitrageCommand = 30268;      // 连接到资讯...: the grade wizard, asked for
 
@@ -101,7 +103,6 @@ const char* MissingToolName(UINT id)
         UINT first, last;
         const char* name;
     } kTools[] = {
-        {30021, 30021, "HTML dialog"},
         {30080, 30082, "report-analysis page"},
         {30106, 30107, "report-analysis page"}, {30109, 30109, "K-line page"},
         {30123, 30126, "report-analysis page"}, {30128, 30131, "interval report"},
@@ -342,6 +343,11 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
     }
     if (nId == kOptionsReportCommand) {  // 港股期权: the one report, focused when open
         ShowOptionsReport(this);
+        return true;
+    }
+    if (nId == kHtmlDialogCommand) {  // 添加账户: the HTML command dialog
+        if (!OpenHtmlDialog(SW_SHOWNORMAL))
+            MainCommandServices::Missing("HTML dialog");
         return true;
     }
     if (const char* pDialog = MissingToolName(nId)) {

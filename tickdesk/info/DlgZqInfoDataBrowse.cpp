@@ -991,3 +991,5 @@ CWnd* ShowInfoDataBrowse(CWnd* pParent, const CString& listName, const void* pPr
         g_popup->ShowWindow(SW_RESTORE);
     return g_popup;
 }
+
+void CDlgZqInfoDataBrowse::ReloadReadMarks(int service) { LoadReadMarks(m_readMarks, service, ""); }

@@ -139,10 +139,14 @@ public:
     bool DeleteSelectedRows();
     // "删除所有数据": asks, then deletes the list's file, its tree item and all rows.
     void DeleteAllRows();
+    // The read marks of that service number again (a strip's column link).
+    void ReloadReadMarks(int service);
 
     // Set by a hosting page before RecalcLayout.
     int m_bContentShown = 1;
     int m_bListShown;
+    // Set by a strip's column link: a selected item is shown without the service-grade question.
+    int m_bSkipGradePrompt = 0;
     int m_bUseSavedTopHeight = 0;
     CString m_strColumnSuffix;
     CWnd* m_pHostPage = nullptr;

@@ -19,6 +19,9 @@ public:
     // one shows the text over the parent. Nothing where the shell has none.
     virtual void ShowNoticeWindow(CWnd* pParent, const CString& text) {}
     virtual void CloseNoticeWindow() {}
+    // The menu of the main frame's menu bar (null without one) and FilterMenu.cfg's path.
+    virtual HMENU GetMenuBarMenu(CWnd* pMainFrame) { return NULL; }
+    virtual CString GetFilterMenuCfgPath() { return CString(); }
 };
 
 InfoShellServices* GetInfoShellServices();

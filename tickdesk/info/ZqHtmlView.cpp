@@ -5,6 +5,7 @@
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/info/FrameLinkCommandHost.h"
+#include "tickdesk/info/ZqHtmlDlg.h"
 #include "tickdesk/pages/PagesByName.h"
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/WinApp.h"
@@ -165,10 +166,14 @@ void CZqHtmlView::RunLinkFilter(LPCSTR lpszUrl, BOOL* pbCancel)
     }
     const CString word = GetLinkCommandWord(lpszUrl);
     if (word.CompareNoCase("VelAddUsrCommand=") == 0) {
-        const CString query = GetLinkValue(lpszUrl, "", '?');
+        // The submission holds the operator's password: it is never navigated, kept or logged.
+        CString query = GetLinkValue(lpszUrl, "", '?');
+        *pbCancel = TRUE;
         if (!query.IsEmpty() && m_pOwner != nullptr)
             OnAddUserCommand(query);
-        *pbCancel = TRUE;
+        if (!query.IsEmpty())
+            ::SecureZeroMemory(query.GetBuffer(query.GetLength()), query.GetLength());
+        query.ReleaseBuffer(0);
         return;
     }
     if (word.CompareNoCase("VelDownIndexCommand") == 0) {
@@ -218,6 +223,10 @@ void CZqHtmlView::OnDocumentComplete(LPCSTR)
     const UINT id = GetRegisteredMessageId(kMsgHtmlClickUrl);
     ::SendMessageA(m_pOwner->GetSafeHwnd(), id, id, id);
 }
+
+void CZqHtmlView::OnExpressCommand(const CString& value) { CZqHtmlDlg::OnExpressCommand(value); }
+
+void CZqHtmlView::OnAddUserCommand(const CString& query) { CZqHtmlDlg::OnAddUserCommand(query, this); }
 
 void CZqHtmlView::SendCharToFrame(UINT nChar)
 {
@@ -269,6 +278,10 @@ BOOL CZqHtmlView::PreTranslateMessage(MSG* pMsg)
         return CZqBaseView::PreTranslateMessage(pMsg);
     }
     if (pMsg->message == WM_CHAR) {
+        // A form field with the caret takes what is typed (the add-account form is filled so).
+        CHtmlCtrl* control = GetBrowserControl();
+        if (control != nullptr && pMsg->hwnd == control->GetSafeHwnd() && !control->FocusedInputType().empty())
+            return CZqBaseView::PreTranslateMessage(pMsg);
         SendCharToFrame(static_cast<UINT>(pMsg->wParam));
         return TRUE;
     }

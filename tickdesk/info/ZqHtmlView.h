@@ -64,8 +64,8 @@ protected:
     // A command link in a document that may not run one: logged once per page.
     void RefuseForeignCommand(LPCSTR lpszUrl);
     // The HTML command dialog's routines, run for an owned view's express and add-account links.
-    virtual void OnExpressCommand(const CString& value) {}
-    virtual void OnAddUserCommand(const CString& query) {}
+    virtual void OnExpressCommand(const CString& value);
+    virtual void OnAddUserCommand(const CString& query);
     // Where typed characters go: the active page frame (the keyboard wizard).
     virtual void SendCharToFrame(UINT nChar);
 

@@ -68,6 +68,8 @@
 #include "tickdesk/info/GradedServiceDialogs.h"
 #include "tickdesk/info/ZqHtmlManView.h"
 #include "tickdesk/info/InfoServices.h"
+#include "tickdesk/info/ZqHtmlDlg.h"
+#include "tickdesk/frame/HtmlDialogHook.h"
 #include "tickdesk/info/MoveCostDlg.h"
 #include "tickdesk/info/MemoInfoDataBrowseDlg.h"
 #include "tickdesk/infoservice/InfoServiceInstall.h"
@@ -96,6 +98,7 @@ void ComposeProgram()
     InstallInfoFrameDragServices();  // link codes 4115, 0x1009, 0x1013 and 28490 open the information view
     InstallBrowserPageServices();    // the tab tips' browser titles, the favourites dialog's 整理收藏
     InstallInfoTreeBar();            // bar 4101: the information tree bar (28508, the frame's reloads)
+    SetHtmlDialogOpener([](int nCmdShow) { ShowHtmlDialog(nCmdShow); });  // 30021: the HTML command dialog
     InstallCrossTipMaker();  // the panes' floating value box
     InstallMoveCostDialog();  // service 30068 with 27: the cost-distribution settings dialog
     InstallMemoBrowser();     // ShowMemoInfoDialog makes the memo browser (F10's and the frame's 备忘录...)

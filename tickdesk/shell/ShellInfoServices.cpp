@@ -5,6 +5,7 @@
 #include "tickdesk/info/InfoShellServices.h"
 #include "tickdesk/shell/DlgPrompt.h"
 #include "tickdesk/shell/MainFrame.h"
+#include "tickdesk/shell/MainMenus.h"
 #include "tickdesk/shell/XPStyleToolBar.h"
 
 namespace {
@@ -24,6 +25,12 @@ public:
         return bar;
     }
     bool IsMainFrame(CWnd* pWnd) override { return dynamic_cast<CMainFrame*>(pWnd) != nullptr; }
+    HMENU GetMenuBarMenu(CWnd* pMainFrame) override
+    {
+        auto* frame = dynamic_cast<CMainFrame*>(pMainFrame);
+        return frame != nullptr ? frame->GetMenuBar().GetMenu() : NULL;
+    }
+    CString GetFilterMenuCfgPath() override { return ::GetFilterMenuCfgPath(); }
     void ShowNoticeWindow(CWnd* pParent, const CString& text) override
     {
         CloseNoticeWindow();

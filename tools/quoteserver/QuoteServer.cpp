@@ -1,4 +1,5 @@
 #include "tools/quoteserver/QuoteServer.h"
+#include "tools/quoteserver/InfoCommandLog.h"
 
 #include <windows.h>
 #include <algorithm>
@@ -524,6 +525,12 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
             Log("session " + std::to_string(session.Id()) + " " + what);
         if (!answer.empty())
             session.SendPacket(answer);
+        return;
+    }
+    // The HTML command dialog's commands are logged by their fields and never answered.
+    const std::string infoCommand = DescribeInfoCommand(packet, length);
+    if (!infoCommand.empty()) {
+        Log("session " + std::to_string(session.Id()) + " " + infoCommand);
         return;
     }
     switch (type) {

@@ -495,3 +495,62 @@ TEST(HtmlCtrlPaths, LocalAddresses)
 }
 
 }  // namespace
+
+namespace {
+
+// A control that keeps the commands of its "app:" links.
+class AppCmdCtrl : public CHtmlCtrl {
+public:
+    void OnAppCmd(const std::wstring& command) override { commands.push_back(command); }
+    std::vector<std::wstring> commands;
+};
+
+TEST_F(HtmlCtrlTest, AppAddressesCallTheHookAndAreNeverNavigated)
+{
+    AppCmdCtrl app;
+    ASSERT_TRUE(app.Create(CRect(0, 0, 200, 100), &host, 0xE901));
+    ASSERT_TRUE(app.Navigate((folder + "a.htm").c_str()));
+    const std::wstring shown = app.GetLocationUrl();
+    const size_t announced = host.urls.size();
+    EXPECT_FALSE(app.Navigate(L"APP:go"));
+    EXPECT_FALSE(app.Navigate(L"app:"));
+    EXPECT_EQ(app.commands, (std::vector<std::wstring>{L"go", L""}));
+    EXPECT_EQ(host.urls.size(), announced) << "the parent hears of no navigation";
+    EXPECT_EQ(app.GetLocationUrl(), shown);
+    // The base control's hook does nothing, and navigates nothing either.
+    EXPECT_FALSE(ctrl.Navigate(L"app:x"));
+    EXPECT_EQ(host.urls.size(), announced);
+    app.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HtmlCtrlTest, TabStepsThroughTheFormFieldsAndTypedKeysFillThem)
+{
+    const std::string page = folder + "c.htm";
+    HANDLE file = ::CreateFileA(page.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    const char html[] = "<form action=\"go.htm\"><input name=\"a\"><input type=\"hidden\" name=\"h\" value=\"1\">"
+                        "<input type=\"password\" name=\"p\"></form>";
+    DWORD written = 0;
+    ::WriteFile(file, html, sizeof html - 1, &written, nullptr);
+    ::CloseHandle(file);
+    ASSERT_TRUE(ctrl.Navigate((folder + "a.htm").c_str()));
+    EXPECT_EQ(ctrl.SendMessage(WM_GETDLGCODE), 0) << "no field: the dialog keeps its keys";
+    ASSERT_TRUE(ctrl.Navigate(page.c_str()));
+    EXPECT_NE(ctrl.SendMessage(WM_GETDLGCODE) & DLGC_WANTTAB, 0);
+    ctrl.SendMessage(WM_KEYDOWN, VK_TAB);
+    EXPECT_EQ(ctrl.GetFocusedField(), 0);
+    EXPECT_NE(ctrl.SendMessage(WM_GETDLGCODE) & DLGC_WANTALLKEYS, 0);
+    ctrl.SendMessage(WM_CHAR, 'x');
+    ctrl.SendMessage(WM_KEYDOWN, VK_TAB);
+    EXPECT_EQ(ctrl.GetFocusedField(), 2) << "the hidden field is skipped";
+    ctrl.SendMessage(WM_CHAR, 'y');
+    ctrl.SendMessage(WM_KEYDOWN, VK_TAB);
+    EXPECT_EQ(ctrl.GetFocusedField(), 0) << "and round again";
+    EXPECT_EQ(ctrl.GetDocument().fields[0].value, L"x");
+    EXPECT_EQ(ctrl.GetDocument().fields[2].value, L"y");
+}
+
+}  // namespace

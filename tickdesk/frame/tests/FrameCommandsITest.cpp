@@ -254,7 +254,7 @@ TEST(InfoItems, TextItemsGoToThePageAndMarkTheirRequest)
     ExpectSameRequest(world.frame->sent[0], want);
 }
 
-TEST(InfoItems, LoginPlaceholdersGoOnlyIntoEncryptedLinksAndLeaveNoCopy)
+TEST(InfoItems, ThePasswordPlaceholderIsLeftEmptyInEveryLink)
 {
     ItemWorld world;
     SetQuotesLogin("zhang", "s3cretPw");
@@ -265,8 +265,8 @@ TEST(InfoItems, LoginPlaceholdersGoOnlyIntoEncryptedLinksAndLeaveNoCopy)
         std::string text;
     } cases[] = {
         {"http://h/%%user?p=%%password&q=%%USER;url", 0x1009, 1, "http://h/zhang?p=&q=%%USER"},
-        {"https://h/%%User?p=%%PassWord;url", 0x1009, 1, "https://h/zhang?p=s3cretPw"},
-        {"https://h/%%password;urlie", 0x1009, 2, "https://h/s3cretPw"},
+        {"https://h/%%User?p=%%PassWord;url", 0x1009, 1, "https://h/zhang?p="},
+        {"https://h/%%password%%password;urlie", 0x1009, 2, "https://h/"},
         {"ftp://h/%%password;urlnotBar", 0x1013, 5, "ftp://h/"},
     };
     for (const Case& c : cases) {
@@ -276,8 +276,7 @@ TEST(InfoItems, LoginPlaceholdersGoOnlyIntoEncryptedLinksAndLeaveNoCopy)
         EXPECT_EQ(world.frame->drags[0].code, c.code) << c.value;
         EXPECT_EQ(world.frame->drags[0].kind, c.kind) << c.value;
         EXPECT_EQ(world.frame->drags[0].text, c.text) << c.value;
-        if (c.text.find("s3cretPw") != std::string::npos)
-            EXPECT_EQ(GetLastDragRecord().text[0], '\0') << "the last drag record is wiped: " << c.value;
+        EXPECT_EQ(world.frame->drags[0].text.find("s3cretPw"), std::string::npos) << c.value;
     }
     EXPECT_TRUE(world.frame->sent.empty()) << "web links send no request";
     const std::string log = MarketTempFolder::ReadBytes(GetRunLogPath().GetString());
