@@ -989,18 +989,19 @@ void QuoteServer::AnswerUpdate(QuoteSession& session, const uint8_t* packet, siz
     }
 }
 
-void QuoteServer::PushCommentary()
+void QuoteServer::PushCommentary(uint16_t category)
 {
     SYSTEMTIME today;
     GetLocalTime(&today);
     const int32_t day = today.wYear * 10000 + today.wMonth * 100 + today.wDay;
+    const int32_t time = today.wHour * 10000 + today.wMinute * 100 + today.wSecond;
     int sent = 0;
     std::vector<uint8_t> push;
     for (const auto& s : sessions_) {
         if (!s->IsOpen() || !s->loggedIn)
             continue;
         if (push.empty())
-            push = ServerFiles::CommentaryPush(day, ++commentaryNumber_);
+            push = ServerFiles::CommentaryPush(day, ++commentaryNumber_, category, time);
         s->SendPacket(push);
         ++sent;
     }
@@ -1192,8 +1193,15 @@ std::string QuoteServer::RunCommand(const std::string& line)
         return "ok " + std::to_string(n);
     }
     if (word == "commentary") {
-        // One commentary item at once, to every logged-in session.
-        PushCommentary();
+        // "commentary [CATEGORY]": one commentary item at once, to every logged-in session.
+        long category = kDemoCommentaryKey;
+        if (!rest.empty()) {
+            char* end = nullptr;
+            category = std::strtol(rest.c_str(), &end, 10);
+            if (*end || category < 0 || category > 65535)
+                return "error: commentary takes a category number (0 to 65535)";
+        }
+        PushCommentary(static_cast<uint16_t>(category));
         Log("control: a commentary item pushed");
         return "ok";
     }

@@ -107,7 +107,7 @@ private:
     void PushAll();
     void RegisterWatch(QuoteSession& session, const uint8_t* packet, size_t length);
     std::string SetPrice(const std::string& arguments);
-    void PushCommentary();
+    void PushCommentary(uint16_t category = kDemoCommentaryKey);
     // The current announcements (when there are any) to one session or to every logged-in one.
     void SendAnnouncements(QuoteSession& session);
     int SendAnnouncementsToAll();

@@ -262,7 +262,7 @@ std::vector<uint8_t> ServerFiles::AnnouncementList(int32_t day, int count)
     return answer;
 }
 
-std::vector<uint8_t> ServerFiles::CommentaryPush(int32_t day, int32_t number)
+std::vector<uint8_t> ServerFiles::CommentaryPush(int32_t day, int32_t number, uint16_t category, int32_t time)
 {
     char title[64] = {};
     std::snprintf(title, sizeof(title), "演示解盘 %d", static_cast<int>(number));
@@ -271,11 +271,13 @@ std::vector<uint8_t> ServerFiles::CommentaryPush(int32_t day, int32_t number)
     const auto textLength = static_cast<uint16_t>(body.size());
     std::vector<uint8_t> push(20 + 76, 0);
     PutValue<uint16_t>(push.data(), 0, kCommentaryPush);
-    PutValue<uint16_t>(push.data(), 16, kDemoCommentaryKey);
+    PutValue<uint16_t>(push.data(), 16, category);
     PutValue<uint16_t>(push.data(), 18, 1);
     PutValue<int32_t>(push.data(), 20, day);
-    PutValue<int32_t>(push.data(), 24, number);
+    PutValue<int32_t>(push.data(), 24, time >= 0 ? time : number);
     std::memcpy(push.data() + 28, title, std::strlen(title));
+    // Every second item shows only its summary, with "more" to click.
+    PutValue<int16_t>(push.data(), 20 + 72, static_cast<int16_t>(number % 2 == 0 ? 1 : 0));
     PutValue<uint16_t>(push.data(), 20 + 74, textLength);
     push.insert(push.end(), text, text + textLength);
     return push;

@@ -39,8 +39,9 @@ public:
     static int32_t CommentaryNumberOf(const std::string& title);
     // The count current announcements of the day ("演示公告 1" ...), newest last.
     static std::vector<uint8_t> AnnouncementList(int32_t day, int count);
-    // One commentary item of the day, numbered number.
-    static std::vector<uint8_t> CommentaryPush(int32_t day, int32_t number);
+    // One commentary item of the day, numbered number: a 0x0A08 push of one item of the category; time -1: the item number stands for it.
+    static std::vector<uint8_t> CommentaryPush(int32_t day, int32_t number, uint16_t category = kDemoCommentaryKey,
+                                               int32_t time = -1);
     // The 16-byte stamp of file bytes: 8 bytes of their hash, their length, 4 zero bytes.
     static std::vector<uint8_t> Stamp(const std::vector<uint8_t>& bytes);
 
