@@ -1010,6 +1010,23 @@ void QuoteServer::PushCommentary(uint16_t category)
             " session(s)");
 }
 
+int QuoteServer::PushNotice(const std::string& title)
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const std::vector<uint8_t> push = ServerFiles::NoticePush(
+        ++noticeNumber_, now.wYear * 10000 + now.wMonth * 100 + now.wDay, now.wHour * 10000 + now.wMinute * 100 + now.wSecond,
+        title);
+    int sent = 0;
+    for (const auto& s : sessions_) {
+        if (!s->IsOpen() || !s->loggedIn)
+            continue;
+        s->SendPacket(push);
+        ++sent;
+    }
+    return sent;
+}
+
 namespace {
 int32_t Today()
 {
@@ -1204,6 +1221,14 @@ std::string QuoteServer::RunCommand(const std::string& line)
         PushCommentary(static_cast<uint16_t>(category));
         Log("control: a commentary item pushed");
         return "ok";
+    }
+    if (word == "notice") {
+        // "notice TITLE": an information notice to every logged-in session.
+        if (rest.empty())
+            return "error: notice takes a title";
+        const int sent = PushNotice(rest);
+        Log("control: notice \"" + rest + "\" to " + std::to_string(sent) + " sessions");
+        return "ok " + std::to_string(sent);
     }
     if (word == "announce") {
         // "announce N": N current announcements, now and after every later login.
