@@ -997,8 +997,10 @@ void QuoteServer::PushCommentary(uint16_t category)
     const int32_t time = today.wHour * 10000 + today.wMinute * 100 + today.wSecond;
     int sent = 0;
     std::vector<uint8_t> push;
+    // One item a client: its channels log in with one user name each.
+    std::set<std::string> users;
     for (const auto& s : sessions_) {
-        if (!s->IsOpen() || !s->loggedIn)
+        if (!s->IsOpen() || !s->loggedIn || !users.insert(s->user).second)
             continue;
         if (push.empty())
             push = ServerFiles::CommentaryPush(day, ++commentaryNumber_, category, time);

@@ -73,9 +73,25 @@ bool LoggedIn(InProcessServer& server)
     return false;
 }
 
+// The list's count once no push has changed it for a while.
+LRESULT SettledCount(HWND list)
+{
+    LRESULT count = ::SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (int quiet = 0; quiet < 15;) {
+        ::Sleep(100);
+        const LRESULT now = ::SendMessageA(list, LB_GETCOUNT, 0, 0);
+        quiet = now == count ? quiet + 1 : 0;
+        count = now;
+    }
+    return count;
+}
+
 TEST(PeltomarkEndToEnd, CommentaryPushesOpenTheFloatingWindowAndAddToIt)
 {
-    InProcessServer server([](QuoteServerConfig& c) { c.acceptAny = true; });
+    InProcessServer server([](QuoteServerConfig& c) {
+        c.acceptAny = true;
+        c.commentaryIntervalMs = 600000;  // only the control port's pushes
+    });
     ASSERT_TRUE(server.Started());
     MarketTempFolder folder;
     PeltomarkProgram program;
@@ -91,14 +107,14 @@ TEST(PeltomarkEndToEnd, CommentaryPushesOpenTheFloatingWindowAndAddToIt)
             if ((floating = Titled(id, "实时解盘")) != nullptr)
                 return true;
             server.Control("commentary");
-            return false;
+            return WaitUntil([&] { return (floating = Titled(id, "实时解盘")) != nullptr; }, 2000);
         },
         30000))
         << "no floating window after the commentary push";
     HWND list = ::GetDlgItem(floating, 1001);
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return ::SendMessageA(list, LB_GETCOUNT, 0, 0) >= 1; }, 5000));
-    const LRESULT first = ::SendMessageA(list, LB_GETCOUNT, 0, 0);
+    const LRESULT first = SettledCount(list);
     RECT rect = {}, screen = {};
     ::GetWindowRect(floating, &rect);
     ::GetWindowRect(::GetDesktopWindow(), &screen);
@@ -109,6 +125,7 @@ TEST(PeltomarkEndToEnd, CommentaryPushesOpenTheFloatingWindowAndAddToIt)
     // A second push adds to the same window.
     ASSERT_EQ(server.Control("commentary 1"), "ok");
     EXPECT_TRUE(WaitUntil([&] { return ::SendMessageA(list, LB_GETCOUNT, 0, 0) == first + 1; }, 10000));
+    EXPECT_EQ(SettledCount(list), first + 1);
     EXPECT_EQ(Titled(id, "实时解盘"), floating);
     // Closed, the next push opens a new, empty one with that push alone.
     ::PostMessageA(floating, WM_CLOSE, 0, 0);
@@ -116,7 +133,7 @@ TEST(PeltomarkEndToEnd, CommentaryPushesOpenTheFloatingWindowAndAddToIt)
     ASSERT_EQ(server.Control("commentary"), "ok");
     HWND again = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (again = Titled(id, "实时解盘")) != nullptr; }, 10000));
-    EXPECT_EQ(::SendMessageA(::GetDlgItem(again, 1001), LB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(SettledCount(::GetDlgItem(again, 1001)), 1);
 }
 
 TEST(PeltomarkEndToEnd, ANoticeIsListedByTheStatusBarsInformationIcon)
