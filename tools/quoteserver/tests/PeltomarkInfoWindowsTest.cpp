@@ -97,6 +97,7 @@ TEST(PeltomarkEndToEnd, CommentaryPushesOpenTheFloatingWindowAndAddToIt)
     PeltomarkProgram program;
     std::string error;
     ASSERT_TRUE(PeltomarkProgram::Install(folder.Path(), server.Port(), error)) << error;
+    ::WritePrivateProfileStringA("UserData", "RealtimeInfoOpen", "1", (folder.Path() + "Setting\\Peltomark.ini").c_str());
     ASSERT_TRUE(program.Start(folder.Path()));
     ASSERT_NE(program.WaitForReport(), nullptr);
     ASSERT_TRUE(WaitUntil([&] { return LoggedIn(server); }, 40000)) << "no login";
@@ -134,6 +135,12 @@ TEST(PeltomarkEndToEnd, CommentaryPushesOpenTheFloatingWindowAndAddToIt)
     HWND again = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (again = Titled(id, "实时解盘")) != nullptr; }, 10000));
     EXPECT_EQ(SettledCount(::GetDlgItem(again, 1001)), 1);
+    // Switched off in the profile, a push opens no window.
+    ::WritePrivateProfileStringA("UserData", "RealtimeInfoOpen", "0", (folder.Path() + "Setting\\Peltomark.ini").c_str());
+    ::PostMessageA(again, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(again); }, 10000));
+    ASSERT_EQ(server.Control("commentary"), "ok");
+    EXPECT_FALSE(WaitUntil([&] { return Titled(id, "实时解盘") != nullptr; }, 3000));
 }
 
 TEST(PeltomarkEndToEnd, ANoticeIsListedByTheStatusBarsInformationIcon)
