@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <ctime>
+#include "platform/classlib/String.h"
 
 // Minute-bar dates are (year - 1990) x 100,000,000 + MMDDhhmm. They pass 2^31 in 2012, so
 // they are read and compared as unsigned 32-bit values; that holds through 2032.
@@ -43,3 +44,7 @@ int64_t DaysFromCivil(int year, int month, int day);
 int CivilFromDays(int64_t days);
 // Weekday of such a day number, 0 for Sunday to 6 for Saturday.
 int WeekdayOfDays(int64_t days);
+
+// "%04d年%02d月%02d日" for a date after 19710101, then "%02d:%02d:%02d" for a time not
+// negative; each part only when it applies.
+CString FormatInfoDateTime(int32_t date, int32_t time);

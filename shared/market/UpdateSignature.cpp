@@ -68,11 +68,64 @@ CString Sha256Hex(const ByteVector& data)
 
 CString Md5HexDigest(const char* text)
 {
-    uint8_t digest[16];
     const char* t = text ? text : "";
-    if (!Digest(BCRYPT_MD5_ALGORITHM, reinterpret_cast<const uint8_t*>(t), strlen(t), digest, sizeof digest))
-        return CString();
-    return HexText(digest, sizeof digest);
+    Md5Context context;
+    context.Md5Update(t, strlen(t));
+    return context.Md5Final();
+}
+
+Md5Context::Md5Context() { Reset(); }
+
+Md5Context::~Md5Context()
+{
+    if (m_hash != nullptr)
+        BCryptDestroyHash(static_cast<BCRYPT_HASH_HANDLE>(m_hash));
+    if (m_algorithm != nullptr)
+        BCryptCloseAlgorithmProvider(static_cast<BCRYPT_ALG_HANDLE>(m_algorithm), 0);
+}
+
+void Md5Context::Reset()
+{
+    if (m_hash != nullptr)
+        BCryptDestroyHash(static_cast<BCRYPT_HASH_HANDLE>(m_hash));
+    m_hash = nullptr;
+    m_failed = false;
+    BCRYPT_ALG_HANDLE algorithm = static_cast<BCRYPT_ALG_HANDLE>(m_algorithm);
+    if (algorithm == nullptr && BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_MD5_ALGORITHM, nullptr, 0) != 0)
+        algorithm = nullptr;
+    m_algorithm = algorithm;
+    BCRYPT_HASH_HANDLE hash = nullptr;
+    if (algorithm == nullptr || BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0) != 0)
+        hash = nullptr;
+    m_hash = hash;
+}
+
+bool Md5Context::Md5Update(const void* bytes, size_t size)
+{
+    if (m_hash == nullptr || m_failed)
+        return false;
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    while (size > 0) {
+        const ULONG piece = size > 0x40000000u ? 0x40000000u : static_cast<ULONG>(size);
+        if (BCryptHashData(static_cast<BCRYPT_HASH_HANDLE>(m_hash), const_cast<PUCHAR>(p), piece, 0) != 0) {
+            m_failed = true;
+            return false;
+        }
+        p += piece;
+        size -= piece;
+    }
+    return true;
+}
+
+CString Md5Context::Md5Final()
+{
+    uint8_t digest[16] = {};
+    const bool ok = m_hash != nullptr && !m_failed &&
+                    BCryptFinishHash(static_cast<BCRYPT_HASH_HANDLE>(m_hash), digest, sizeof digest, 0) == 0;
+    const CString text = ok ? HexText(digest, sizeof digest) : CString();
+    SecureZeroMemory(digest, sizeof digest);
+    Reset();
+    return text;
 }
 
 bool VerifyRsaSha256(const ByteVector& data, const ByteVector& signature, const CString& publicKeyBase64)

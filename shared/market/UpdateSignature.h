@@ -14,6 +14,24 @@ CString Sha256Hex(const ByteVector& data);
 // fails. For identifiers only (an address's user part), never for checks.
 CString Md5HexDigest(const char* text);
 
+// The MD5 digest over pieces: Md5Update as often as there are pieces, then Md5Final, which
+// gives the hexadecimal text (empty when the API failed) and clears the context for a new run.
+class Md5Context {
+public:
+    Md5Context();
+    ~Md5Context();
+    Md5Context(const Md5Context&) = delete;
+    Md5Context& operator=(const Md5Context&) = delete;
+    bool Md5Update(const void* bytes, size_t size);
+    CString Md5Final();
+
+private:
+    void Reset();
+    void* m_algorithm = nullptr;
+    void* m_hash = nullptr;
+    bool m_failed = false;
+};
+
 // TRUE when signature is a valid signature of data under the public key, given as the
 // Base64 text of an RSA public key blob (BCRYPT_RSAPUBLIC_BLOB).
 bool VerifyRsaSha256(const ByteVector& data, const ByteVector& signature, const CString& publicKeyBase64);

@@ -55,6 +55,12 @@ public:
     virtual void ShowInfoPublish() {}
     // 30085: the main frame's information tab bar, opened on its 信息地雷 page.
     virtual void OpenInfoTabBar(CZqChildFrame*) {}
+    // The information-tree page opened (or activated) empty; its information browser or null.
+    virtual CWnd* OpenInfoTreePage() { return nullptr; }
+    // The title-list download of a column of a section into the browser (the owner value).
+    virtual void ShowInfoDownloadDialog(const CString&, const CString&, CWnd*) {}
+    // The item the browser selects when its next title list is shown (-1 none).
+    virtual void SetPendingInfoItemId(CWnd*, int32_t) {}
 };
 
 DialogueWindows& GetDialogueWindows();

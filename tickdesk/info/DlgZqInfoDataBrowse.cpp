@@ -675,7 +675,26 @@ void CDlgZqInfoDataBrowse::SetInfoList(const CString& listName, const void* pPre
         FillGraded(*pGraded, 0);
     else if (pDayGroups != nullptr)
         FillDayGroups(*pDayGroups);
+    SelectPendingItem();
     RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+}
+
+void CDlgZqInfoDataBrowse::SelectPendingItem()
+{
+    const int count = m_list.GetItemCount();
+    if (PendingInfoItemId == -1 || count == 0)
+        return;
+    const int32_t wanted = PendingInfoItemId;
+    PendingInfoItemId = -1;
+    for (int row = 0; row < count; ++row) {
+        const auto* record = reinterpret_cast<const InfoIndexRecord*>(m_list.GetItemData(row));
+        if (record != nullptr && record->indexNumber == wanted) {
+            for (int other = 0; other < count; ++other)
+                m_list.SetItemState(other, 0, LVIS_SELECTED | LVIS_FOCUSED);
+            SelectRow(row);
+            return;
+        }
+    }
 }
 
 void CDlgZqInfoDataBrowse::FillFavorites(const FavoriteList& favorites)

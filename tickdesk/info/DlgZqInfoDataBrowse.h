@@ -150,6 +150,8 @@ public:
     int m_bListShown;
     // Set by a strip's column link: a selected item is shown without the service-grade question.
     int m_bSkipGradePrompt = 0;
+    // The item number to select when the next list with items is shown (-1 none); reset then.
+    int32_t PendingInfoItemId = -1;
     int m_bUseSavedTopHeight = 0;
     CString m_strColumnSuffix;
     CWnd* m_pHostPage = nullptr;
@@ -185,6 +187,7 @@ private:
     void FillDayGroups(CPtrArray& groups);
     bool AppendRow(const CString& text, int image, InfoIndexRecord* record, bool select);
     void SelectRow(int row);
+    void SelectPendingItem();
     void EnableButton(UINT id, bool enable);
     void HandleKey(UINT nChar, UINT nRepCnt, UINT nFlags);
     void SelectHostView();

@@ -7,6 +7,11 @@ bool GradedServiceDialogs::ShowAttachmentDownload(const CString& caption, const 
     return OpenItemDownload(caption, label, fileName, std::move(packet));
 }
 
+bool GradedServiceDialogs::ShowTitleListDownload(const CString& column, std::vector<uint8_t> packet)
+{
+    return OpenTitleListDownload(column, std::move(packet));
+}
+
 void InstallGradedServiceDialogs()
 {
     static GradedServiceDialogs dialogs;

@@ -484,7 +484,7 @@ void ShowInfoDownloadDialog(const CString& column, const CString& section, uint3
             bytes.assign(packet, packet + length);
         delete[] packet;
         if (!bytes.empty())
-            GetInfoServiceDialogs().ShowAttachmentDownload("下载资讯标题", "栏目名称", column, std::move(bytes));
+            GetInfoServiceDialogs().ShowTitleListDownload(column, std::move(bytes));
     } catch (...) {
         char text[256] = {};
         ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ::GetLastError(), 0, text,

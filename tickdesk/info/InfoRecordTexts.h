@@ -3,13 +3,11 @@
 #pragma once
 #include <cstdint>
 #include "platform/classlib/String.h"
+#include "shared/market/Dates.h"  // FormatInfoDateTime
 #include "shared/market/InfoIndexRecord.h"
 #include "tickdesk/infoservice/InfoIndexTexts.h"  // FormatInfoTitle
 
 // The field up to its first NUL or its end, a lone lead byte at the end dropped.
 CString BoundedFieldText(const char* field, int size);
-// "%04d年%02d月%02d日" for a date after 19710101, then "%02d:%02d:%02d" for a time not
-// negative; each part only when it applies.
-CString FormatInfoDateTime(int32_t date, int32_t time);
 // At most maxBytes bytes of text, never half a double-byte character.
 CString CutText(const CString& text, int maxBytes);

@@ -15,6 +15,12 @@ public:
     // sends it when the user confirms. False when nothing could be shown.
     virtual bool ShowAttachmentDownload(const CString& caption, const CString& label, const CString& fileName,
                                         std::vector<uint8_t> packet);
+    // The title-list download of a column (template 30873) with its 0x0502 request; the base
+    // form hands it on as an attachment download with the list's captions.
+    virtual bool ShowTitleListDownload(const CString& column, std::vector<uint8_t> packet)
+    {
+        return ShowAttachmentDownload("下载资讯标题", "栏目名称", column, std::move(packet));
+    }
     // The service-grade wizard, modal (no caller object, mode 0), through the active page
     // frame's service-grade prompt.
     virtual void RunUserGrade();

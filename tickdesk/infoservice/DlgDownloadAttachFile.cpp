@@ -706,3 +706,22 @@ bool OpenItemDownload(const CString& caption, const CString& label, const CStrin
     dialog->SetRequest(std::move(request));
     return CreateDialogIn(g_itemDialog, dialog, kDownloadItemDialog);
 }
+
+bool OpenTitleListDownload(const CString& column, std::vector<uint8_t> request)
+{
+    // One dialog of template 30873 at a time: a link's download gives way to the list.
+    DestroyPrevious(g_linkDialog);
+    if (g_linkDialog != nullptr)
+        return false;
+    auto* dialog = new CDlgDownloadAttachFile(CWnd::GetDesktopWindow(), &g_linkDialog, kDownloadLinkDialog);
+    dialog->m_strCaption = "下载资讯标题";
+    dialog->m_strLabel = "栏目名称";
+    dialog->m_strFileName = column;
+    if (request.empty()) {
+        // Made but never shown, as when no column was found.
+        delete dialog;
+        return false;
+    }
+    dialog->SetRequest(std::move(request));
+    return CreateDialogIn(g_linkDialog, dialog, kDownloadLinkDialog);
+}

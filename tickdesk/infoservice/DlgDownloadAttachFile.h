@@ -127,3 +127,7 @@ bool OpenLinkDownload(const CString& address);
 // An information item's attachment (10289) with its prepared request.
 bool OpenItemDownload(const CString& caption, const CString& label, const CString& fileName,
                       std::vector<uint8_t> request);
+// A column's title list (30873 over a connection of its own): the single dialog of the
+// template made anew on the desktop with its prepared 0x0502 request; the answer's items go to
+// the information-tree page. False when nothing could be shown.
+bool OpenTitleListDownload(const CString& column, std::vector<uint8_t> request);

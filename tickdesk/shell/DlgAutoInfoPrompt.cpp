@@ -54,12 +54,6 @@ CString TitleText(const InfoNoticeRecord& r)
     return CString(r.title, static_cast<int>(strnlen(r.title, sizeof r.title)));
 }
 
-// A name that becomes an ini key and value and a download name.
-bool IsItemName(const CString& name)
-{
-    return IsPlainFileName(name) && name.FindOneOf("=[];\r\n") < 0;
-}
-
 CRect ControlRect(CWnd* dlg, UINT id)
 {
     CRect r;
@@ -247,17 +241,6 @@ void CDlgAutoInfoPrompt::SplitTitle(const CString& title, CString& caption, CStr
         caption = title.Mid(open + 1, close - open - 1);
     if (close >= 0)
         body = title.Mid(close + 1);
-}
-
-CString CDlgAutoInfoPrompt::ItemNameOfPath(const char* path, size_t size)
-{
-    CString full(path, static_cast<int>(strnlen(path, size)));
-    int slash = std::max(full.ReverseFind('\\'), full.ReverseFind('/'));
-    CString name = full.Mid(slash + 1);
-    int dot = name.ReverseFind('.');
-    if (dot > 0)
-        name = name.Left(dot);
-    return IsItemName(name) ? name : CString();
 }
 
 void CDlgAutoInfoPrompt::OnPaint()

@@ -8,7 +8,7 @@
 #include "platform/classlib/Rect.h"
 #include "platform/classlib/String.h"
 #include "shared/skin/VelBaseDialog.h"
-#include "tickdesk/shell/InfoNoticeRecord.h"
+#include "tickdesk/infoservice/InfoNoticeRecord.h"
 
 constexpr UINT kInfoPromptDialog = 139;
 constexpr UINT kInfoPromptBackBitmap = 154;
@@ -45,7 +45,7 @@ public:
     // The caption and the body of a title as painted.
     static void SplitTitle(const CString& title, CString& caption, CString& body);
     // The InfoTree.ini item of a notice's file path: its plain name, or empty.
-    static CString ItemNameOfPath(const char* path, size_t size);
+    static CString ItemNameOfPath(const char* path, size_t size) { return ::ItemNameOfPath(path, size); }
 
     const InfoNoticeRecord& Record() const { return m_record; }
     bool HasRecord() const { return m_bHasRecord != 0; }

@@ -1,4 +1,5 @@
 #include "tickdesk/shell/DlgToolBarRight.h"
+#include "tickdesk/info/SpecialDialog.h"
 #include "shared/market/SeamRegistry.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/FrameWnd.h"
@@ -89,7 +90,7 @@ int CDlgToolBarRight::OnCreate(LPCREATESTRUCT lpcs)
         m_pView = nullptr;
         return -1;
     }
-    auto* pStrip = new CDialog;
+    auto* pStrip = new CSpecialDialog(this);
     if (pStrip->Create(kRightStripDialog, this)) {
         pStrip->ShowWindow(SW_SHOWNORMAL);
         m_pStrip = pStrip;

@@ -72,7 +72,7 @@ int CMainFrmTopTitle::OnCreate(LPCREATESTRUCT lpCreateStruct)
     const TitleStripStyle& style = GetTitleStripStyle();
     m_left.Load("Left", m_strButtonFile, &style, 0);
     m_right.Load("Right", m_strButtonFile, &style, 1);
-    m_info.LoadInfo("Info", m_strButtonFile);
+    m_info.LoadSkin("Info", m_strButtonFile);
     m_leftMove.LoadPictures("LeftMove", m_strButtonFile);
     m_pRightMove->LoadPictures("RightMove", m_strButtonFile);
     m_info.ShowWindow(SW_SHOW);
@@ -140,7 +140,10 @@ void CMainFrmTopTitle::PaintTo(HDC hdc)
         m_left.PaintLeftToRight(hdc, m_nStripLeft, client.top, right, &style, m_left.m_nSelected);
     if (m_pRightMove != nullptr) {
         const CRect info(m_pRightMove->GetButtonRect().right, client.top, client.right, client.bottom - 1);
-        m_info.PaintInto(hdc, info);
+        CDC dc;
+        dc.Attach(hdc);
+        m_info.DrawScroller(&dc, info, TRUE);
+        dc.Detach();
     }
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include "platform/classlib/String.h"
 #include "shared/skin/DialogBarBase.h"
-#include "tickdesk/shell/InfoScrollBtn.h"
+#include "tickdesk/info/InfoScrollBtn.h"
 #include "tickdesk/shell/TitleButtonStrip.h"
 #include "tickdesk/shell/ToolbarMoveButton.h"
 #include "tickdesk/shell/TopTitleButtons.h"

@@ -78,6 +78,8 @@
 #include "tickdesk/frame/ReportPeriodDialog.h"
 #include "tickdesk/shell/DialogBarBaseEx.h"
 #include "tickdesk/shell/OrderKitBar.h"
+#include "tickdesk/infoservice/OrnPrompList.h"
+#include "tickdesk/pages/ZqStatusBarWnd.h"
 
 void ComposeProgram()
 {
@@ -93,7 +95,8 @@ void ComposeProgram()
     InstallInfoBrowserHooks();   // the chart panes' information mines open the browser
     InstallDynNewsServices();  // the page frame's first creation makes the news ticker
     InstallInfoServiceServices();  // command 30277, the reservation links, "VEL_GET_VELMAIN" + 111's report search
-    InstallGradedServiceDialogs();  // an item's attachment downloads in CDlgDownloadAttachFile (10289)
+    InstallGradedServiceDialogs();  // an item's attachment downloads in CDlgDownloadAttachFile (10289), a title list in 30873
+    SetPromptListDialog(RunPromptListDialog);  // the status bar's information icon: "信息列表"
     InstallGradeServiceShell();    // the grade wizard's agreement runs in the shell's agreement window
     InstallInfoFrameDragServices();  // link codes 4115, 0x1009, 0x1013 and 28490 open the information view
     InstallBrowserPageServices();    // the tab tips' browser titles, the favourites dialog's 整理收藏
@@ -210,7 +213,6 @@ const std::vector<NeutralSeam>& GetNeutralSeams()
         {"StyleDefaultPageServices", "the style switch's drawing state, pages by name and hot-key templates (its page style is read from windowstyle.ini already)"},
         {"NewPageDialog", "the page settings' new-page dialog"},
         {"TemplateNameAsker", "the settings' template name dialog"},
-        {"PromptListDialog", "the information prompt list of the news ticker"},
         {"FuturesCodeMapper", "the futures markets' data files"},
         {"DetailDateDialog", "the tools' date dialog"},
         {"SmallHtmlViewMaker", "the information pages' small HTML view"},

@@ -6,6 +6,8 @@
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/info/DlgInfoSearch.h"
 #include "tickdesk/info/DlgZqInfoDataBrowse.h"
+#include "tickdesk/info/HtmlInfoDlg.h"
+#include "tickdesk/info/ZqFloatWnd.h"
 #include "tickdesk/infoservice/GradeServiceHooks.h"
 #include "tickdesk/info/DlgToolBarInfoTree.h"
 #include "tickdesk/info/InfoTreeDisp.h"
@@ -61,6 +63,33 @@ public:
         ShowTitleListInTreePage(pFrame, fields, items, caption);
     }
     CWnd* GetInfoTreeBar(bool bCreate) override { return GetMainInfoTreeBar(bCreate); }
+    // The single floating commentary window of the page frames.
+    HWND GetFloatingCommentary() override { return GetFloatingCommentaryWindow(); }
+    HWND CreateFloatingCommentary(CZqChildFrame* pFrame, UINT nTemplate) override
+    {
+        return CreateFloatingCommentaryWindow(pFrame, nTemplate);
+    }
+    int GiveFloatingCommentary(HWND hWnd, CommNotify* pNotify) override
+    {
+        if (pNotify == nullptr)
+            return GiveFloatingCommentaryPacket(hWnd, nullptr, 0);
+        return GiveFloatingCommentaryPacket(hWnd, static_cast<const uint8_t*>(pNotify->data), pNotify->done);
+    }
+    // The prompt list's road into the information-tree page.
+    CWnd* OpenInfoTreePage() override
+    {
+        return ::ShowInfoInTreePage(nullptr, "", nullptr, nullptr, nullptr, nullptr, "", "", "", "", FavoriteList{},
+                                    0, 0);
+    }
+    void ShowInfoDownloadDialog(const CString& column, const CString& section, CWnd* pBrowser) override
+    {
+        ::ShowInfoDownloadDialog(column, section, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pBrowser)));
+    }
+    void SetPendingInfoItemId(CWnd* pBrowser, int32_t id) override
+    {
+        if (auto* browser = dynamic_cast<CDlgZqInfoDataBrowse*>(pBrowser))
+            browser->PendingInfoItemId = id;
+    }
     void ReloadInfoTree(CWnd* pBar) override;
     void ShowInfoTreePage(CWnd* pBar, int key) override;
     // The items become a favourites list under the title.

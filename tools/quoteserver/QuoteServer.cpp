@@ -993,24 +993,44 @@ void QuoteServer::AnswerUpdate(QuoteSession& session, const uint8_t* packet, siz
     }
 }
 
-void QuoteServer::PushCommentary()
+void QuoteServer::PushCommentary(uint16_t category)
 {
     SYSTEMTIME today;
     GetLocalTime(&today);
     const int32_t day = today.wYear * 10000 + today.wMonth * 100 + today.wDay;
+    const int32_t time = today.wHour * 10000 + today.wMinute * 100 + today.wSecond;
     int sent = 0;
     std::vector<uint8_t> push;
+    // One item a client: its channels log in with one user name each.
+    std::set<std::string> users;
     for (const auto& s : sessions_) {
-        if (!s->IsOpen() || !s->loggedIn)
+        if (!s->IsOpen() || !s->loggedIn || !users.insert(s->user).second)
             continue;
         if (push.empty())
-            push = ServerFiles::CommentaryPush(day, ++commentaryNumber_);
+            push = ServerFiles::CommentaryPush(day, ++commentaryNumber_, category, time);
         s->SendPacket(push);
         ++sent;
     }
     if (sent > 0)
         Log("commentary item " + std::to_string(commentaryNumber_) + " pushed to " + std::to_string(sent) +
             " session(s)");
+}
+
+int QuoteServer::PushNotice(const std::string& title)
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const std::vector<uint8_t> push = ServerFiles::NoticePush(
+        ++noticeNumber_, now.wYear * 10000 + now.wMonth * 100 + now.wDay, now.wHour * 10000 + now.wMinute * 100 + now.wSecond,
+        title);
+    int sent = 0;
+    for (const auto& s : sessions_) {
+        if (!s->IsOpen() || !s->loggedIn)
+            continue;
+        s->SendPacket(push);
+        ++sent;
+    }
+    return sent;
 }
 
 namespace {
@@ -1196,10 +1216,25 @@ std::string QuoteServer::RunCommand(const std::string& line)
         return "ok " + std::to_string(n);
     }
     if (word == "commentary") {
-        // One commentary item at once, to every logged-in session.
-        PushCommentary();
+        // "commentary [CATEGORY]": one commentary item at once, to every logged-in session.
+        long category = kDemoCommentaryKey;
+        if (!rest.empty()) {
+            char* end = nullptr;
+            category = std::strtol(rest.c_str(), &end, 10);
+            if (*end || category < 0 || category > 65535)
+                return "error: commentary takes a category number (0 to 65535)";
+        }
+        PushCommentary(static_cast<uint16_t>(category));
         Log("control: a commentary item pushed");
         return "ok";
+    }
+    if (word == "notice") {
+        // "notice TITLE": an information notice to every logged-in session.
+        if (rest.empty())
+            return "error: notice takes a title";
+        const int sent = PushNotice(rest);
+        Log("control: notice \"" + rest + "\" to " + std::to_string(sent) + " sessions");
+        return "ok " + std::to_string(sent);
     }
     if (word == "announce") {
         // "announce N": N current announcements, now and after every later login.

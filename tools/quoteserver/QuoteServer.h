@@ -107,7 +107,9 @@ private:
     void PushAll();
     void RegisterWatch(QuoteSession& session, const uint8_t* packet, size_t length);
     std::string SetPrice(const std::string& arguments);
-    void PushCommentary();
+    void PushCommentary(uint16_t category = 1);  // 1: the demo commentary column
+    // A 0x0906 notice to every logged-in session; the number of sessions.
+    int PushNotice(const std::string& title);
     // The current announcements (when there are any) to one session or to every logged-in one.
     void SendAnnouncements(QuoteSession& session);
     int SendAnnouncementsToAll();
@@ -139,6 +141,7 @@ private:
     uint64_t nextPush_ = 0;
     uint64_t nextCommentary_ = 0;
     int commentaryNumber_ = 0;
+    int32_t noticeNumber_ = 9000;
     int announcementCount_ = 0;  // announcements sent after each login ("announce N")
     uint32_t updateAnswers_ = 0;  // update files answered, for the seeded changes
     uint64_t nextPublish_ = 0;

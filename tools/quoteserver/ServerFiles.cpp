@@ -36,7 +36,10 @@ const TextFile kTextFiles[] = {
     {"stockclock.ini", "[stockclock]\r\nopen=0930\r\nclose=1500\r\nnoon=1130\r\nafternoon=1300\r\n"
                        "[仓位马力表]\r\n画图类型=0\r\n仓位=62.5\r\n"
                        "[提示内容]\r\n演示市场：指数站上均线，仓位六成左右，逢低加仓。\r\n"},
-    {"stockstar.ini", "[stockstar]\r\n1=演示星级\r\n"},
+    // Ratings by market letters and code; the client reads "SH" + code first.
+    {"stockstar.ini", "[股票星级评分]\r\nSH600000=4\r\nSH600036=5\r\nSZ000001=3\r\nSZ000002=2\r\nSH601398=1\r\n"},
+    // The title bar's scrolling information texts.
+    {"info.cfg", "[Info]\r\n1=演示资讯：指数震荡走高\r\n2=演示公告：周末系统维护\r\n3=演示提示：注意控制仓位\r\n"},
     // One section per ticker item: the shown text in two parts, then the link when it has one.
     {"dynnews.ini", "[news1]\r\ntext=演示市场动态\r\nmore=指数震荡走高\r\nlink=html\\dynnews_demo.htm\r\n"
                     "[news2]\r\ntext=演示操作提示\r\nmore=程序功能\r\nlink=#x#0\r\n"
@@ -268,7 +271,20 @@ std::vector<uint8_t> ServerFiles::AnnouncementList(int32_t day, int count)
     return answer;
 }
 
-std::vector<uint8_t> ServerFiles::CommentaryPush(int32_t day, int32_t number)
+std::vector<uint8_t> ServerFiles::NoticePush(int32_t number, int32_t day, int32_t time, const std::string& title)
+{
+    std::vector<uint8_t> push(340, 0);
+    static const char kPath[] = "\\InfoData\\R123.txt";
+    PutValue<uint16_t>(push.data(), 0, kInfoNoticePush);
+    PutValue<int32_t>(push.data(), 16, number);
+    std::memcpy(push.data() + 20, kPath, sizeof kPath - 1);
+    PutValue<int32_t>(push.data(), 87, day);
+    PutValue<int32_t>(push.data(), 91, time);
+    std::memcpy(push.data() + 95, title.data(), std::min<size_t>(title.size(), 63));
+    return push;
+}
+
+std::vector<uint8_t> ServerFiles::CommentaryPush(int32_t day, int32_t number, uint16_t category, int32_t time)
 {
     char title[64] = {};
     std::snprintf(title, sizeof(title), "演示解盘 %d", static_cast<int>(number));
@@ -277,11 +293,13 @@ std::vector<uint8_t> ServerFiles::CommentaryPush(int32_t day, int32_t number)
     const auto textLength = static_cast<uint16_t>(body.size());
     std::vector<uint8_t> push(20 + 76, 0);
     PutValue<uint16_t>(push.data(), 0, kCommentaryPush);
-    PutValue<uint16_t>(push.data(), 16, kDemoCommentaryKey);
+    PutValue<uint16_t>(push.data(), 16, category);
     PutValue<uint16_t>(push.data(), 18, 1);
     PutValue<int32_t>(push.data(), 20, day);
-    PutValue<int32_t>(push.data(), 24, number);
+    PutValue<int32_t>(push.data(), 24, time >= 0 ? time : number);
     std::memcpy(push.data() + 28, title, std::strlen(title));
+    // Every second item shows only its summary, with "more" to click.
+    PutValue<int16_t>(push.data(), 20 + 72, static_cast<int16_t>(number % 2 == 0 ? 1 : 0));
     PutValue<uint16_t>(push.data(), 20 + 74, textLength);
     push.insert(push.end(), text, text + textLength);
     return push;

@@ -13,6 +13,7 @@
 
 constexpr uint16_t kFileRequest = 0x0505;
 constexpr uint16_t kCommentaryPush = 0x0A08;
+constexpr uint16_t kInfoNoticePush = 0x0906;
 // The current announcements: an information list of the minute-information kind whose
 // owner field names the list type, as the ticker takes it.
 constexpr uint16_t kInfoListAnswer = 0x0502;
@@ -39,8 +40,12 @@ public:
     static int32_t CommentaryNumberOf(const std::string& title);
     // The count current announcements of the day ("演示公告 1" ...), newest last.
     static std::vector<uint8_t> AnnouncementList(int32_t day, int count);
-    // One commentary item of the day, numbered number.
-    static std::vector<uint8_t> CommentaryPush(int32_t day, int32_t number);
+    // One commentary item of the day, numbered number: a 0x0A08 push of one item of the category; time -1: the item number stands for it.
+    static std::vector<uint8_t> CommentaryPush(int32_t day, int32_t number, uint16_t category = kDemoCommentaryKey,
+                                               int32_t time = -1);
+    // A 0x0906 information notice of 340 bytes: item number, path "\InfoData\R123.txt", the
+    // date and time, the title (at most 63 bytes), column 0 and grade target 0.
+    static std::vector<uint8_t> NoticePush(int32_t number, int32_t day, int32_t time, const std::string& title);
     // The 16-byte stamp of file bytes: 8 bytes of their hash, their length, 4 zero bytes.
     static std::vector<uint8_t> Stamp(const std::vector<uint8_t>& bytes);
 

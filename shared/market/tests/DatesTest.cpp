@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <chrono>
 #include <ctime>
+#include <string>
 #include "shared/market/Dates.h"
 
 namespace {
@@ -188,6 +189,17 @@ TEST(DatesTest, TodayAndNow)
     const int hms = GetCurrentTimeHms();
     EXPECT_LT(hms / 10000, 24);
     EXPECT_LT(hms / 100 % 100, 60);
+}
+
+// The information items' date and time line: no date up to 19710101, a time of 0 as 00:00:00.
+TEST(InfoDateTime, DateOnlyAfterTheEpochDayTimeWhenNotNegative)
+{
+    struct Case { int32_t date, time; const char* text; } cases[] = {
+        {20240105, 93005, "2024年01月05日09:30:05"}, {19710101, 0, "00:00:00"}, {19710102, 5, "1971年01月02日00:00:05"},
+        {0, -1, ""}, {20240105, -1, "2024年01月05日"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(std::string(FormatInfoDateTime(c.date, c.time)), c.text) << c.date << " " << c.time;
 }
 
 }  // namespace

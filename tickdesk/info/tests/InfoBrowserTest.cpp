@@ -772,3 +772,32 @@ TEST_F(InfoBrowserTest, PageFormAnswersItsTemplate)
 }
 
 }  // namespace
+
+namespace {
+
+// The prompt list's pending item: the next list with items selects the item of that number,
+// once; a number no item has leaves the list's own selection.
+TEST_F(InfoBrowserTest, APendingItemIsSelectedWhenTheNextListIsShown)
+{
+    std::vector<InfoIndexRecord> records = {MakeRecord("甲", 20240102, 1), MakeRecord("乙", 20240103, 2),
+                                            MakeRecord("丙", 20240104, 3)};
+    for (size_t i = 0; i < records.size(); ++i)
+        records[i].indexNumber = static_cast<int32_t>(700 + i);
+    const std::vector<uint8_t> buffer = MakeFavorites(records);
+    CDlgZqInfoDataBrowse* dialog = Show({buffer.data(), buffer.size(), 3});
+    ASSERT_NE(dialog, nullptr);
+    dialog->PendingInfoItemId = 702;
+    dialog = Show({buffer.data(), buffer.size(), 3});
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->PendingInfoItemId, -1);
+    const int row = Selected(dialog);
+    ASSERT_GE(row, 0);
+    EXPECT_STREQ(reinterpret_cast<const InfoIndexRecord*>(dialog->GetList().GetItemData(row))->title, "丙");
+    EXPECT_EQ(::SendMessageA(dialog->GetList().GetSafeHwnd(), LVM_GETSELECTEDCOUNT, 0, 0), 1);
+    dialog->PendingInfoItemId = 9;
+    dialog = Show({buffer.data(), buffer.size(), 3});
+    EXPECT_EQ(dialog->PendingInfoItemId, -1);
+    EXPECT_EQ(Selected(dialog), 0);
+}
+
+}  // namespace

@@ -287,6 +287,36 @@ TEST_F(DownloadAttachFileTest, ItemAttachmentAnswers)
     }
 }
 
+// A column's title list: the single dialog of 30873 on its own connection, captioned for the
+// list and named after the column; a new list replaces it, an empty request shows nothing.
+TEST_F(DownloadAttachFileTest, TitleListDownloadOpensTheListDialog)
+{
+    EXPECT_FALSE(OpenTitleListDownload("R123", {}));
+    EXPECT_EQ(LinkDownloadDialogSlot(), nullptr);
+    std::vector<uint8_t> request(420, 0);
+    request[0] = 0x02;
+    request[1] = 0x05;
+    ASSERT_TRUE(OpenTitleListDownload("R123", request));
+    CDlgDownloadAttachFile* first = LinkDownloadDialogSlot();
+    ASSERT_NE(first, nullptr);
+    const HWND window = first->GetSafeHwnd();
+    char text[64] = "";
+    ::GetWindowTextA(window, text, sizeof text);
+    EXPECT_STREQ(text, "下载资讯标题");
+    ::GetDlgItemTextA(window, kDownloadNameLabel, text, sizeof text);
+    EXPECT_STREQ(text, "栏目名称");
+    ::GetDlgItemTextA(window, kDownloadNameLine, text, sizeof text);
+    EXPECT_STREQ(text, "R123");
+    EXPECT_TRUE(::IsWindowVisible(window));
+    EXPECT_NE(first->GetRequesterId(), 0u);  // its answers come over its own connection
+    ASSERT_TRUE(OpenTitleListDownload("R124", request));
+    PumpUntil([&] { return !::IsWindow(window); }, 3000);
+    EXPECT_FALSE(::IsWindow(window));
+    ASSERT_NE(LinkDownloadDialogSlot(), nullptr);
+    ::GetDlgItemTextA(LinkDownloadDialogSlot()->GetSafeHwnd(), kDownloadNameLine, text, sizeof text);
+    EXPECT_STREQ(text, "R124");
+}
+
 // Seeded random answers on one dialog: the length word never reads past what came, and an
 // answer of another kind closes the dialog.
 TEST_F(DownloadAttachFileTest, RandomItemAnswersStayInBounds)

@@ -2,6 +2,7 @@
 // extents from the bar menu and their checks, re-docking, the page rule, the sizing drag
 // from synthesised mouse input, the menus of the kinds and the right bar's sizes per group.
 #include <gtest/gtest.h>
+#include "tickdesk/info/SpecialDialog.h"
 #include <windows.h>
 #include <string>
 #include <vector>
@@ -442,6 +443,8 @@ TEST_F(DockBarsTest, RightBarSizesPerMarketGroupAndTheCloseWritesThem)
     ASSERT_NE(right->GetView(), nullptr);
     EXPECT_EQ(right->GetView()->GetWindow()->GetDlgCtrlID(), 0xE900);
     EXPECT_NE(GetRightBarStrip(), nullptr);
+    EXPECT_NE(dynamic_cast<CSpecialDialog*>(GetRightBarStrip()), nullptr) << "the strip is the star panel";
+    EXPECT_NE(::GetDlgItem(GetRightBarStrip()->GetSafeHwnd(), kSpecialStars), nullptr);
 
     right->OnSecurityChanged(0x2101);  // a Hong Kong stock
     EXPECT_EQ(CSize(right->m_nWidth, right->m_nHeight), CSize(300, 150));

@@ -26,7 +26,9 @@ BOOL CALLBACK FindTitled(HWND window, LPARAM data)
     ::GetWindowThreadProcessId(window, &process);
     char text[128] = "";
     ::GetWindowTextA(window, text, sizeof text);
-    if (process == search.process && ::IsWindowVisible(window) && std::string(text) == search.title) {
+    // The browser, not the floating commentary window of the same title.
+    if (process == search.process && ::IsWindowVisible(window) && std::string(text) == search.title &&
+        ::GetDlgItem(window, 10158) != nullptr) {
         search.found = window;
         return FALSE;
     }

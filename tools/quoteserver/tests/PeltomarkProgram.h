@@ -35,7 +35,15 @@ public:
             }
         CopyTree(BinFolder() + "Face\\", folder + "Face\\");
         CopyTree(BinFolder() + "SelfMenu\\", folder + "SelfMenu\\");  // the main-menu page
-        return PointClientAtServer(folder, serverPort, error);
+        if (!PointClientAtServer(folder, serverPort, error))
+            return false;
+        // The server's minute commentary would put the floating window over the screen of every
+        // check: it stays shut unless a check (or the folder) switches it on.
+        const std::string profile = folder + "Setting\\Peltomark.ini";
+        char open[8] = {};
+        if (GetPrivateProfileStringA("UserData", "RealtimeInfoOpen", "", open, sizeof open, profile.c_str()) == 0)
+            WritePrivateProfileStringA("UserData", "RealtimeInfoOpen", "0", profile.c_str());
+        return true;
     }
 
     // arguments: the program's command line after its name, for instance "/seamreport".

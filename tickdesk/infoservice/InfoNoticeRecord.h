@@ -1,8 +1,9 @@
 // The information notice the information server pushes (answer 0x0906), kept whole by the
-// notifier and in PrompList.dat.
+// notifier and, letter-pair encoded, in the user's PrompList.dat ring that the prompt list reads.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include "platform/classlib/String.h"
 
 constexpr uint16_t kInfoNoticeAnswer = 0x0906;
 
@@ -11,7 +12,9 @@ struct InfoNoticeRecord {
     uint16_t type;          // +0   0x0906
     uint8_t unused0[14];
     int32_t infoId;         // +16  published as the last notified id
-    char path[75];          // +20  the item's file path, ends before +95
+    char path[67];          // +20  the item's file path, ends before the date
+    int32_t date;           // +87  yyyymmdd
+    int32_t time;           // +91  hhmmss
     char title[64];         // +95  "[caption]text", not always terminated
     uint8_t unused1[124];
     int32_t columnId;       // +283 0: none
@@ -23,5 +26,10 @@ struct InfoNoticeRecord {
 
 static_assert(sizeof(InfoNoticeRecord) == 340);
 static_assert(offsetof(InfoNoticeRecord, infoId) == 16 && offsetof(InfoNoticeRecord, path) == 20 &&
+              offsetof(InfoNoticeRecord, date) == 87 && offsetof(InfoNoticeRecord, time) == 91 &&
               offsetof(InfoNoticeRecord, title) == 95 && offsetof(InfoNoticeRecord, columnId) == 283 &&
               offsetof(InfoNoticeRecord, target) == 315);
+
+// The name part of a notice's path (no folder, no extension), or empty unless it is a plain
+// item name: it becomes an InfoTree.ini key and value, so no "=", "[", "]", ";" or line break.
+CString ItemNameOfPath(const char* path, size_t size);

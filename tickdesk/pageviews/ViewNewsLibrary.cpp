@@ -1,5 +1,0 @@
-#include "tickdesk/pageviews/ViewNewsLibrary.h"
-
-IMPLEMENT_DYNCREATE(CViewSpecial, CViewCutPage)
-
-CViewSpecial::CViewSpecial() {}
