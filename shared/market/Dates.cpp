@@ -237,10 +237,5 @@ time_t PackedTimeToTimeT(uint32_t value)
 
 CString FormatInfoDateTime(int32_t date, int32_t time)
 {
-    CString text;
-    if (date > 19710101)
-        text.Format("%04d年%02d月%02d日", date / 10000, date / 100 % 100, date % 100);
-    if (time >= 0)
-        text.AppendFormat("%02d:%02d:%02d", time / 10000, time / 100 % 100, time % 100);
-    return text;
+    return FormatDateTime(date, time);
 }
