@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include "QuoteServerFixture.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 #include "PeltomarkProgram.h"
@@ -120,10 +119,8 @@ TEST(PeltomarkEndToEndHtmlDialog, AddAccountOpensTheFormAndItsSubmissionReachesT
     }
     EXPECT_EQ(server.LogCount("add-account request: department 1, user demo, limit 1, overtime 5, comment  (sequence"),
               1u);
-    std::vector<uint16_t> types;
-    for (const QuoteServer::SessionInfo& s : server.Server().Sessions())
-        types.insert(types.end(), s.requestTypes.begin(), s.requestTypes.end());
-    EXPECT_NE(std::find(types.begin(), types.end(), 0x0B30), types.end());
+    // The line above is written only for a whole 0x0B30 packet; a session's list of request
+    // types keeps only its first few thousand, which a loaded run's pushes and polls can fill.
     for (const std::string& line : server.Log())
         EXPECT_EQ(line.find(kPassword), std::string::npos) << "the password was logged: " << line;
     EXPECT_EQ(MarketTempFolder::ReadBytes(folder.Path() + "Setting\\runlog.dat").find(kPassword), std::string::npos)
