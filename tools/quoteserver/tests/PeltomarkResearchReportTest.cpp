@@ -210,6 +210,14 @@ TEST(PeltomarkEndToEnd, TheReportSearchCommandListsAndOpensTheServersReports)
             box = FindMessageBox(program.ProcessId(), "是否打开附件", &question);
         }
     }
+    // Under load the program may still be working through the posted clicks.
+    WaitUntil(
+        [&] {
+            download = FindTopLevel(program.ProcessId(), "下载...");
+            box = FindMessageBox(program.ProcessId(), "是否打开附件", &question);
+            return download != nullptr || box != nullptr;
+        },
+        20000);
     ASSERT_TRUE(download != nullptr || box != nullptr) << "no link of the page opened the download dialog: "
         << MarketTempFolder::ReadBytes(folder.Path() + "Setting\\runlog.dat");
     ASSERT_TRUE(WaitUntil([&] { return (box = FindMessageBox(program.ProcessId(), "是否打开附件", &question)) != nullptr; },
