@@ -1,5 +1,5 @@
 #include "tickdesk/shell/DlgToolBarRight.h"
-#include "tickdesk/info/SpecialDialog.h"
+#include "tickdesk/info/StarPanelDialog.h"
 #include "shared/market/SeamRegistry.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/FrameWnd.h"

@@ -43,7 +43,7 @@
 #include "tickdesk/pageviews/LastShownStock.h"
 #include "tickdesk/pageviews/ViewMenuPage.h"
 #include "tickdesk/pageviews/ViewMulti.h"
-#include "tickdesk/info/ViewSpecial.h"
+#include "tickdesk/info/FeaturedNewsView.h"
 #include "tickdesk/pageviews/ViewQuote.h"
 #include "tickdesk/pageviews/ViewReport.h"
 #include "tickdesk/pageviews/ViewReportAnalysis.h"

@@ -2,7 +2,7 @@
 // extents from the bar menu and their checks, re-docking, the page rule, the sizing drag
 // from synthesised mouse input, the menus of the kinds and the right bar's sizes per group.
 #include <gtest/gtest.h>
-#include "tickdesk/info/SpecialDialog.h"
+#include "tickdesk/info/StarPanelDialog.h"
 #include <windows.h>
 #include <string>
 #include <vector>

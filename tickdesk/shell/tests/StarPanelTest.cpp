@@ -8,7 +8,7 @@
 #include "platform/classlib/WinApp.h"
 #include "shared/market/ProgramFolders.h"
 #include "tickdesk/info/DlgHtmlShow.h"
-#include "tickdesk/info/SpecialDialog.h"
+#include "tickdesk/info/StarPanelDialog.h"
 #include "tickdesk/tools/DlgShowCang.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tickdesk/info/SpecialDialog.h"
+#include "tickdesk/info/StarPanelDialog.h"
 #include <cctype>
 #include <cstdlib>
 #include "chartlib/settings/PublicData.h"

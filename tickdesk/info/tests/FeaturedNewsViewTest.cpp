@@ -11,7 +11,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketTempFolder.h"
 #include "tickdesk/globals/RegisteredMessages.h"
-#include "tickdesk/info/ViewSpecial.h"
+#include "tickdesk/info/FeaturedNewsView.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ struct Relayed {
 #pragma pack(pop)
 static_assert(offsetof(Relayed, message) == 6 && offsetof(Relayed, lParam) == 14);
 
-class ViewSpecialTest : public ::testing::Test {
+class FeaturedNewsViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -90,7 +90,7 @@ protected:
     RecordingMain* main = nullptr;
 };
 
-TEST_F(ViewSpecialTest, EscapeAndCharactersAreRelayedOtherKeysAreNot)
+TEST_F(FeaturedNewsViewTest, EscapeAndCharactersAreRelayedOtherKeysAreNot)
 {
     RecordingPage* page = MakePage();
     EXPECT_EQ(page->GetPageTitle(), "");
@@ -109,7 +109,7 @@ TEST_F(ViewSpecialTest, EscapeAndCharactersAreRelayedOtherKeysAreNot)
     page->DestroyWindow();
 }
 
-TEST_F(ViewSpecialTest, APageCloseMakesThreeCloseRequestsOfTheLibrary)
+TEST_F(FeaturedNewsViewTest, APageCloseMakesThreeCloseRequestsOfTheLibrary)
 {
     ASSERT_TRUE(::CopyFileA((ProgramFolderOfTests() + "VelNewsDouble.dll").c_str(),
                             (folder.Path() + kNewsLibraryName).c_str(), FALSE));
@@ -121,7 +121,7 @@ TEST_F(ViewSpecialTest, APageCloseMakesThreeCloseRequestsOfTheLibrary)
     EXPECT_TRUE(::DeleteFileA((folder.Path() + kNewsLibraryName).c_str()));
 }
 
-TEST_F(ViewSpecialTest, WithoutTheLibraryThePageClosesAndNothingIsCalled)
+TEST_F(FeaturedNewsViewTest, WithoutTheLibraryThePageClosesAndNothingIsCalled)
 {
     RecordingPage* page = MakePage();
     page->DestroyWindow();

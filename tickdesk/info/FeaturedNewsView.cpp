@@ -1,4 +1,4 @@
-#include "tickdesk/info/ViewSpecial.h"
+#include "tickdesk/info/FeaturedNewsView.h"
 #include <cstring>
 #include "platform/classlib/FrameWnd.h"
 #include "platform/classlib/InProcessMessage.h"
