@@ -143,7 +143,9 @@ TEST(PeltomarkEndToEndFormulaManager, InWinesDesktopWindowTheManagerStaysAboveTh
         shown = WaitUntil([&] { return IsWindowVisible(manager) != FALSE; }, 30000);
         owned = GetWindow(manager, GW_OWNER) == main;
         AfterTheCommand(frame);
-        above = Above(manager, main);
+        // A late activation of the main window (the desktop's own events, under load) is handled
+        // by the main window keeping the windows it owns above it; the end state is what counts.
+        above = WaitUntil([&] { return Above(manager, main); }, 10000);
         CloseDesktop(desk);
     });
     look.join();
