@@ -280,6 +280,11 @@ void LoadBars(CZqDataSource& source, const std::vector<int32_t>& records, int co
         for (WORD key = kSeriesOpen; key <= kSeriesNetValue; ++key) source.LookupSeries(key);
 }
 
+// A screening's load: the source reads the security's records in place until ReturnLentBars.
+void LendBars(CZqDataSource& source, const std::vector<int32_t>& records, int count) {
+    source.SetBars(records.data(), count, 1, 1, 0, 1000, 2, 0, false, true);
+}
+
 // The list of a run's lines keeps its storage from run to run, as a chart keeps its list of
 // lines, so that the harness's own allocation is not timed with the engine's work.
 std::vector<std::unique_ptr<IndicatorLine>>& RunLines() {
@@ -329,9 +334,13 @@ int ScreeningMismatches(CExpression& formula, CZqDataSource& source,
                         const std::vector<std::vector<int32_t>>& securities, int bars) {
     int mismatches = 0;
     for (const std::vector<int32_t>& records : securities) {
+        // The full run over copied bars, the screening's over lent ones, as a screening lends them.
         source.SetBars(records.data(), bars, 1, 1, 0, 1000, 2, 0, false);
         double full = 1.0, screened = 2.0;
-        const bool a = RunFormula(formula, &full), b = ScreenFormula(formula, &screened);
+        const bool a = RunFormula(formula, &full);
+        LendBars(source, records, bars);
+        const bool b = ScreenFormula(formula, &screened);
+        source.ReturnLentBars();
         if (a != b || std::memcmp(&full, &screened, sizeof full) != 0) ++mismatches;
     }
     return mismatches;
@@ -377,8 +386,9 @@ int ScreeningLoop(CZqDataSource& source, int passes, int condition) {
     const double start = Now();
     for (int i = 0; i < passes; ++i)
         for (const std::vector<int32_t>& records : securities) {
-            LoadBars(source, records, kShortBars);
+            LendBars(source, records, kShortBars);
             ScreenFormula(*formula);
+            source.ReturnLentBars();
         }
     std::printf("screening loop (%s): %.2f ms a pass, loading included\n", kScreenings[condition].title,
                 Since(start) / passes / 1e6);
@@ -614,10 +624,11 @@ int main(int argc, char** argv) {
                 double load = 0, eval = 0;
                 for (int s = 0; s < kShortSeries; ++s) {
                     double start = Now();
-                    LoadBars(source, shortBars[s], kShortBars);
+                    LendBars(source, shortBars[s], kShortBars);
                     load += Since(start);
                     const double mid = Now();
                     modes[m](*screening, nullptr);
+                    source.ReturnLentBars();
                     eval += Since(mid);
                 }
                 loading[m].push_back(load / 1e6);

@@ -4,25 +4,41 @@
 #include "formula/engine/ZqDataSource.h"
 #include "shared/market/BarRecord.h"
 
-void PendingBars::Hold(const uint8_t* records, int32_t first, int32_t count, const Units& units) {
+void PendingBars::Hold(const uint8_t* records, int32_t first, int32_t count, const Units& units, bool lent) {
     std::lock_guard<std::mutex> guard(lock_);
     keys_.store(0);
     first_ = first;
     count_ = count;
     units_ = units;
+    bars_ = nullptr;
+    lent_ = false;
     if (records == nullptr || count <= first) {
         records_.clear();
         return;
     }
-    const size_t bytes = static_cast<size_t>(count - first) * kBarRecordSize;
-    records_.resize(bytes);
-    std::memcpy(records_.data(), records + static_cast<size_t>(first) * kBarRecordSize, bytes);
+    const uint8_t* from = records + static_cast<size_t>(first) * kBarRecordSize;
+    if (lent) {
+        bars_ = from;
+        lent_ = true;
+    } else {
+        const size_t bytes = static_cast<size_t>(count - first) * kBarRecordSize;
+        records_.resize(bytes);
+        std::memcpy(records_.data(), from, bytes);
+        bars_ = records_.data();
+    }
     uint32_t keys = 0;
     for (uint16_t key = kSeriesOpen; key <= kSeriesNetValue; ++key) {
         keys |= Bit(key);
         if (key < kKeys) convertedFrom_[key] = count;
     }
     keys_.store(keys, std::memory_order_release);
+}
+
+void PendingBars::EndLoan() {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!lent_) return;
+    lent_ = false;
+    bars_ = nullptr;
 }
 
 void PendingBars::Drop() {
@@ -52,8 +68,13 @@ void PendingBars::ConvertRange(uint16_t key, CalcValue* out, int32_t from) {
     const int32_t end = key < kKeys ? convertedFrom_[key] : count_;
     if (from >= end) return;
     if (key < kKeys) convertedFrom_[key] = from;
-    // The copy starts at bar first_; BarFields indexes from its own origin.
-    const BarFields bars{records_.data(), from - first_, end - first_};
+    if (bars_ == nullptr) {
+        // Lent records given back: the series holds an earlier load's values there.
+        for (int32_t i = from; i < end; ++i) out[i].value = kInvalidValue;
+        return;
+    }
+    // The held bars start at bar first_; BarFields indexes from its own origin.
+    const BarFields bars{bars_, from - first_, end - first_};
     CalcValue* at = out + first_;
     switch (key) {
         case kSeriesOpen: bars.Divide(offsetof(BarRecord, open), units_.price, false, at); break;

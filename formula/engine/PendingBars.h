@@ -1,7 +1,9 @@
 // Bars handed to a data source and not yet converted into its series. A formula reads only
 // some of the eight series (a screening often just the close and the volume), so each series is
 // converted when it is first looked up. The records are copied with the units they came with:
-// the caller may free its records, or change the source's units, before a series is read.
+// the caller may free its records, or change the source's units, before a series is read. A
+// caller that keeps its records until it is done with the source (a screening's security) lends
+// them instead: the bars a formula never reads are then never copied nor touched.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -15,8 +17,13 @@ public:
         double price, volume, amount, netValue;
     };
 
-    // Holds bars [first, count) of records for each series key from 1 to 8.
-    void Hold(const uint8_t* records, int32_t first, int32_t count, const Units& units);
+    // Holds bars [first, count) of records for each series key from 1 to 8; lent, the records
+    // themselves until EndLoan, else a copy.
+    void Hold(const uint8_t* records, int32_t first, int32_t count, const Units& units, bool lent = false);
+    // The lent records are no longer there: the bars not converted by now read as invalid, as
+    // bars that never came (never the caller's freed or reused memory, nor an earlier security's
+    // values left in a series).
+    void EndLoan();
     // Nothing is converted any more.
     void Drop();
     bool Holds(uint16_t key) const { return (keys_.load(std::memory_order_acquire) & Bit(key)) != 0; }
@@ -35,7 +42,9 @@ private:
     // Bars [from, convertedFrom_[key]) of a held series into out; the lock is held.
     void ConvertRange(uint16_t key, CalcValue* out, int32_t from);
 
-    std::vector<uint8_t> records_;  // bars [first_, count_), back to back
+    std::vector<uint8_t> records_;  // bars [first_, count_), back to back, when copied
+    const uint8_t* bars_ = nullptr;  // bar first_ of the copy or of the lent records; null: gone
+    bool lent_ = false;
     int32_t first_ = 0;
     int32_t count_ = 0;
     Units units_{};

@@ -119,7 +119,7 @@ DataSeries* CZqDataSource::SizeSeries(int32_t newCount, int32_t oldCount, WORD k
 }
 
 int CZqDataSource::SetBars(const void* records, int32_t count, int32_t volumeUnit, int32_t amountUnit, int16_t spare,
-                           int32_t priceUnit, int16_t priceDecimals, int, bool keep) {
+                           int32_t priceUnit, int16_t priceDecimals, int, bool keep, bool lent) {
     if (volumeUnit != 0) m_volumeUnit.value = volumeUnit;
     if (amountUnit != 0) m_amountUnit.value = amountUnit;
     if (spare >= 0) m_spare = spare;
@@ -138,7 +138,7 @@ int CZqDataSource::SetBars(const void* records, int32_t count, int32_t volumeUni
     m_barCount = count;
     m_pBarRecords = static_cast<const uint8_t*>(records);
     m_pending.Hold(m_pBarRecords, first, count,
-                   {m_priceUnit.value, m_volumeUnit.value, m_amountUnit.value, m_netValueUnit.value});
+                   {m_priceUnit.value, m_volumeUnit.value, m_amountUnit.value, m_netValueUnit.value}, lent);
     return 1;
 }
 

@@ -70,8 +70,12 @@ public:
     int32_t GetSeriesCount(WORD key) const;
     // A series the caller writes itself, sized as DataSeries::SetSize does.
     DataSeries* GetOrCreateSeries(int32_t newCount, int32_t oldCount, WORD key, bool keep);
+    // Lent, the records are read where they are, series by series as a formula reads them, until
+    // ReturnLentBars or the next SetBars: the caller keeps them unchanged until then (LentBars).
     int SetBars(const void* records, int32_t count, int32_t volumeUnit, int32_t amountUnit, int16_t spare,
-                int32_t priceUnit, int16_t priceDecimals, int key, bool keep);
+                int32_t priceUnit, int16_t priceDecimals, int key, bool keep, bool lent = false);
+    // The caller is done with lent records: the series not read by now hold invalid bars.
+    void ReturnLentBars() { m_pending.EndLoan(); }
     // 1; -1 without a usable reference or main window; -2 without a request; 0 for a security
     // the main program does not know; -3 when it has no bars.
     int LoadAlignedBars(LPCSTR code);

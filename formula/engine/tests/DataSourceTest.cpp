@@ -8,6 +8,7 @@
 #include "formula/engine/Expression.h"
 #include "formula/engine/FormulaDataSources.h"
 #include "formula/engine/FormulaSeries.h"
+#include "formula/engine/LentBars.h"
 #include "formula/engine/ZqDataSource.h"
 
 namespace {
@@ -175,6 +176,54 @@ TEST(DataSource, SeriesConvertedFromABarConvertsTheRestWhenLookedUpWhole) {
     const CalcValue* close = s.LookupSeries(kSeriesClose);
     for (int32_t i = 0; i < 38; ++i)
         EXPECT_EQ(i == 3 ? kInvalidValue : bars[i].close / 100.0, close[i].value) << "kept load, bar " << i;
+}
+
+// Lent records convert bit for bit as copied ones, series by series and from any bar; once
+// given back, what was not converted by then reads as invalid bars: never the caller's reused
+// memory nor the values an earlier security left in the reused arrays.
+TEST(DataSource, LentBarsConvertAsCopiedOnesAndReadAsInvalidOnceGivenBack) {
+    const int32_t edges[] = {kInvalidValueInt, 0, -1, 1, INT32_MIN, 0x7FFFFFFE};
+    uint32_t seed = 977;
+    auto random = [&] { return seed = seed * 1103515245u + 12345u; };
+    constexpr int32_t kCount = 41;
+    CZqDataSource copied, lent;
+    copied.m_flags = lent.m_flags = 0;
+    std::vector<BarRecord> bars(kCount);
+    for (int load = 0; load < 12; ++load) {
+        for (BarRecord& bar : bars) {
+            int32_t* fields[] = {&bar.date, &bar.open, &bar.high, &bar.low, &bar.close, &bar.amount,
+                                 reinterpret_cast<int32_t*>(&bar.volume), &bar.extraPrice};
+            for (int32_t* f : fields) {
+                const uint32_t r = random();
+                *f = r % 5 == 0 ? edges[(r >> 8) % 6] : static_cast<int32_t>(r);
+            }
+        }
+        const int32_t volumeUnit = load % 3 == 0 ? 1 : 100, priceUnit = load % 2 == 0 ? 1000 : 1;
+        copied.SetBars(bars.data(), kCount, volumeUnit, 10, 0, priceUnit, 2, 0, false);
+        // Per series: -1 never read while lent, else the first bar read then (0: the whole).
+        int32_t readFrom[kSeriesNetValue + 1];
+        {
+            LentBars loan(lent, bars.data(), kCount, volumeUnit, 10, 0, priceUnit, 2);
+            for (WORD key = kSeriesOpen; key <= kSeriesNetValue; ++key) {
+                const uint32_t r = random() >> 4;
+                readFrom[key] = r % 3 == 0 ? -1 : r % 3 == 1 ? 0 : static_cast<int32_t>(r % kCount);
+                if (readFrom[key] == 0) lent.LookupSeries(key);
+                else if (readFrom[key] > 0) lent.LookupSeriesFrom(key, readFrom[key]);
+                if (r % 7 == 0 && readFrom[key] > 1) lent.LookupSeriesFrom(key, readFrom[key] /= 2);  // a wider one
+            }
+        }
+        std::memset(bars.data(), 0x5A, bars.size() * sizeof(BarRecord));
+        for (WORD key = kSeriesOpen; key <= kSeriesNetValue; ++key) {
+            const CalcValue* want = copied.LookupSeries(key);
+            const CalcValue* got = lent.LookupSeries(key);
+            for (int32_t i = 0; i < kCount; ++i) {
+                const bool read = readFrom[key] >= 0 && i >= readFrom[key];
+                const double expected = read ? want[i].value : kInvalidValue;
+                ASSERT_EQ(0, std::memcmp(&expected, &got[i].value, sizeof expected))
+                    << "load " << load << " series " << key << " bar " << i << " read from " << readFrom[key];
+            }
+        }
+    }
 }
 
 // A series the caller sizes and writes itself after a load keeps what it wrote.
