@@ -71,19 +71,19 @@ void BuildCalcGroupsInto(CPtrArray& groups, const CalcRequest& request, bool sin
 }
 
 void LoadStockIntoSource(CalcItem& item, const StockEntry* stock, const float* stockRecord, const BarRecord* bars,
-                         int count) {
-    if (stock != nullptr) LoadStockIntoSource(item, stock->key, stockRecord, bars, count);
+                         int count, bool lent) {
+    if (stock != nullptr) LoadStockIntoSource(item, stock->key, stockRecord, bars, count, lent);
 }
 
 void LoadStockIntoSource(CalcItem& item, const StockKey& stockKey, const float* stockRecord, const BarRecord* bars,
-                         int count) {
+                         int count, bool lent) {
     CZqDataSource* source = GetCalcDataSource();
     if (source == nullptr) return;
     const StockKey key = stockKey;
     source->SetRequest(&item.periodBlock, 0);
     source->SetStockRecord(&key, stockRecord);
     source->SetBars(bars, count, item.volumeUnit, 0, 0, GetPriceUnit(&key), static_cast<int16_t>(GetPriceDecimals(&key)),
-                    0, false);
+                    0, false, lent);
     source->ClearChainFlags(item.dataKind);
     source->SetChainFlags(item.dataKind);
 }

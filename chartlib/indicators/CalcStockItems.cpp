@@ -7,6 +7,7 @@
 #include "chartlib/indicators/CalcWorkers.h"
 #include "chartlib/indicators/FormulaCalc.h"
 #include "formula/engine/FormulaMarkers.h"
+#include "formula/engine/LentBars.h"
 #include "formula/engine/StockEvaluationLock.h"
 #include "formula/engine/UnionItem.h"
 #include "shared/market/StockEntry.h"
@@ -83,7 +84,9 @@ int RunItemOverBars(CalcItem& item, const StockEntry* stock, int first, int coun
     CZqDataSource::FetchStockRecord(&stock->key, record);
     const bool lastBarsOnly = GetCalcState().allBars == 0 && IsCalcLastBarsEnabled();
     std::lock_guard<std::mutex> hold(GetStockEvaluationLock());
-    LoadStockIntoSource(item, stock, record, item.bars.data() + first, count);
+    // The item's bars stay as they are until the evaluation ends: the source reads them in place.
+    LoadStockIntoSource(item, stock, record, item.bars.data() + first, count, true);
+    const LentBars loan(GetCalcDataSource());
     if (EvaluateCalcItem(texts.name, texts.kind, texts.text1, texts.text2, texts.text3, &item, 0, count,
                          lastBarsOnly ? 1 : 0) < 0)
         return 0;

@@ -32,10 +32,12 @@ void BuildCalcGroupsInto(CPtrArray& groups, const CalcRequest& request, bool sin
 void DeleteCalcGroups(CPtrArray& groups);
 
 // Loads the stock's bars [first, first + count) into the calculation data source with the item's
-// period block; the caller holds the evaluation lock. The stock record is fetched before.
+// period block; the caller holds the evaluation lock. The stock record is fetched before. Lent,
+// the source reads the bars in place until the caller gives them back (LentBars).
 void LoadStockIntoSource(CalcItem& item, const StockEntry* stock, const float* stockRecord, const BarRecord* bars,
-                         int count);
-void LoadStockIntoSource(CalcItem& item, const StockKey& key, const float* stockRecord, const BarRecord* bars, int count);
+                         int count, bool lent = false);
+void LoadStockIntoSource(CalcItem& item, const StockKey& key, const float* stockRecord, const BarRecord* bars, int count,
+                         bool lent = false);
 
 // Writes "key=" into the section of IntelligentSelect.ini (an empty key deletes the section):
 // 1, or 0 when the file was missing and has only been created.

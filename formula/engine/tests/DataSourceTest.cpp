@@ -203,7 +203,8 @@ TEST(DataSource, LentBarsConvertAsCopiedOnesAndReadAsInvalidOnceGivenBack) {
         // Per series: -1 never read while lent, else the first bar read then (0: the whole).
         int32_t readFrom[kSeriesNetValue + 1];
         {
-            LentBars loan(lent, bars.data(), kCount, volumeUnit, 10, 0, priceUnit, 2);
+            lent.SetBars(bars.data(), kCount, volumeUnit, 10, 0, priceUnit, 2, 0, false, true);
+            LentBars loan(&lent);
             for (WORD key = kSeriesOpen; key <= kSeriesNetValue; ++key) {
                 const uint32_t r = random() >> 4;
                 readFrom[key] = r % 3 == 0 ? -1 : r % 3 == 1 ? 0 : static_cast<int32_t>(r % kCount);
