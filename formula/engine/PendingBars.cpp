@@ -5,7 +5,7 @@
 #include "shared/market/BarRecord.h"
 
 void PendingBars::Hold(const uint8_t* records, int32_t first, int32_t count, const Units& units, bool lent) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<SpinLock> guard(lock_);
     keys_.store(0);
     first_ = first;
     count_ = count;
@@ -35,26 +35,26 @@ void PendingBars::Hold(const uint8_t* records, int32_t first, int32_t count, con
 }
 
 void PendingBars::EndLoan() {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<SpinLock> guard(lock_);
     if (!lent_) return;
     lent_ = false;
     bars_ = nullptr;
 }
 
 void PendingBars::Drop() {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<SpinLock> guard(lock_);
     keys_.store(0);
 }
 
 void PendingBars::Convert(uint16_t key, CalcValue* out) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<SpinLock> guard(lock_);
     if (!Holds(key)) return;
     keys_.fetch_and(~Bit(key));
     if (out != nullptr) ConvertRange(key, out, first_);
 }
 
 void PendingBars::ConvertFrom(uint16_t key, CalcValue* out, int32_t from) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<SpinLock> guard(lock_);
     if (!Holds(key)) return;
     if (from <= first_ || key >= kKeys) {
         keys_.fetch_and(~Bit(key));
@@ -94,6 +94,6 @@ void PendingBars::Release(uint16_t key, CalcValue* out, bool keep) {
         Convert(key, out);
         return;
     }
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<SpinLock> guard(lock_);
     keys_.fetch_and(~Bit(key));
 }

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 #include "formula/engine/CalcValue.h"
+#include "formula/engine/SpinLock.h"
 
 class PendingBars {
 public:
@@ -51,5 +52,5 @@ private:
     // Per held key, the first bar converted so far (count_: none yet); the bars from it on are.
     int32_t convertedFrom_[kKeys] = {};
     std::atomic<uint32_t> keys_{0};
-    std::mutex lock_;  // a series may be looked up from a const source by two readers at once
+    SpinLock lock_;  // a series may be looked up from a const source by two readers at once
 };
