@@ -48,7 +48,8 @@ void EvaluateAlertItem(CalcItem& item, const StockEntry* stock) {
     BuildItemBarPacket(item, packet);
     item.bars = GetCalcLocalSource()->ReadSharedMemoryBars(packet, &item.body, kBarsWholeFile, 0);
     if (item.bars.empty()) return;
-    item.result = RunItemOverBars(item, stock, 0, static_cast<int>(item.bars.size()), false, nullptr);
+    // Nothing reads the calculation source's bars after the item's evaluation: they are lent.
+    item.result = RunItemOverBars(item, stock, 0, static_cast<int>(item.bars.size()), false, nullptr, true);
 }
 
 // One group's match from its items' (the items' matches are emptied).

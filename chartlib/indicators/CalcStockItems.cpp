@@ -76,7 +76,8 @@ bool BeginStockItem(CalcItem& item, const StockEntry* stock) {
     return true;
 }
 
-int RunItemOverBars(CalcItem& item, const StockEntry* stock, int first, int count, bool valueMode, double* value) {
+int RunItemOverBars(CalcItem& item, const StockEntry* stock, int first, int count, bool valueMode, double* value,
+                    bool lent) {
     const ItemTexts texts(item);
     // Binding may name columns (a send): before the lock.
     if (!BindCalcItemOperands(&item, texts.name, texts.kind, texts.text1, texts.text2, texts.text3)) return 0;
@@ -84,9 +85,10 @@ int RunItemOverBars(CalcItem& item, const StockEntry* stock, int first, int coun
     CZqDataSource::FetchStockRecord(&stock->key, record);
     const bool lastBarsOnly = GetCalcState().allBars == 0 && IsCalcLastBarsEnabled();
     std::lock_guard<std::mutex> hold(GetStockEvaluationLock());
-    // The item's bars stay as they are until the evaluation ends: the source reads them in place.
-    LoadStockIntoSource(item, stock, record, item.bars.data() + first, count, true);
-    const LentBars loan(GetCalcDataSource());
+    // The item's bars stay as they are until the evaluation ends, and the calculation source is
+    // shared by the scanning threads: a loan ends under the lock.
+    LoadStockIntoSource(item, stock, record, item.bars.data() + first, count, lent);
+    const LentBars loan(lent ? GetCalcDataSource() : nullptr);
     if (EvaluateCalcItem(texts.name, texts.kind, texts.text1, texts.text2, texts.text3, &item, 0, count,
                          lastBarsOnly ? 1 : 0) < 0)
         return 0;

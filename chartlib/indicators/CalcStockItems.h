@@ -23,5 +23,8 @@ bool ReadDataFieldValue(CalcItem& item, const StockEntry* stock, CString& valueT
 bool BeginStockItem(CalcItem& item, const StockEntry* stock);
 // Binds the item, loads the bars [first, first + count) of item.bars and runs its condition
 // kind, or (valueMode) only calculates it; answers the condition's result. value gets line 1's
-// value at the last bar used when it is valid.
-int RunItemOverBars(CalcItem& item, const StockEntry* stock, int first, int count, bool valueMode, double* value);
+// value at the last bar used when it is valid. Lent, the source reads item.bars in place during
+// the evaluation and gives them back before the lock goes: the series the evaluation did not read
+// then hold invalid bars, for a caller that reads none of them afterwards.
+int RunItemOverBars(CalcItem& item, const StockEntry* stock, int first, int count, bool valueMode, double* value,
+                    bool lent = false);

@@ -28,6 +28,7 @@ void EvaluateSelectionItem(CalcItem& item, const StockEntry* stock, uint16_t fla
     BuildItemBarPacket(item, packet);
     item.bars = GetCalcLocalSource()->ReadBars(packet, &item.body, kBarsWholeFile, (flags & kCalcReaderOption) ? 1 : 0);
     if (item.bars.empty()) return;
+    // Copied, not lent: the stock's match snapshot reads the source's bars after the evaluation.
     item.result = RunItemOverBars(item, stock, 0, static_cast<int>(item.bars.size()), false, nullptr);
 }
 

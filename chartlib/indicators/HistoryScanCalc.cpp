@@ -29,7 +29,8 @@ void ScanItem(CalcItem& item, const StockEntry* stock, const CalcRequest& reques
         first = found - request.daySpan > 0 ? found - request.daySpan : 0;
         count = found - first;
     }
-    item.result = RunItemOverBars(item, stock, first, count, valueMode, value);
+    // Nothing reads the calculation source's bars after the item's evaluation: they are lent.
+    item.result = RunItemOverBars(item, stock, first, count, valueMode, value, true);
 }
 
 void WriteHits(const CalcGroup& group) {

@@ -39,6 +39,7 @@ struct SeenMessage {
     StockEntry* stock = nullptr;
     StockEntry* item = nullptr;
     float snapshotDate = 0;
+    BarSnapshot snapshot;            // the match's bar, when the result has one
     double value = 0;
     bool hasDetail = false;
     int matchedStocks = -1;          // the result's matched-stocks array, when the detail names it
@@ -118,7 +119,10 @@ private:
                 }
                 seen.item = result->detail->item;
                 seen.value = result->detail->value;
-                if (result->detail->snapshot != nullptr) seen.snapshotDate = result->detail->snapshot->date;
+                if (result->detail->snapshot != nullptr) {
+                    seen.snapshotDate = result->detail->snapshot->date;
+                    seen.snapshot = *result->detail->snapshot;
+                }
                 if (result->detail->matchedStocks == &result->matchedStocks)
                     seen.matchedStocks = static_cast<int>(result->matchedStocks.GetSize());
             }

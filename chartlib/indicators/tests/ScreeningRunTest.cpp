@@ -143,6 +143,12 @@ TEST_F(ScreeningRun, SelectionReportsEveryStockInOrderAndMatchesDirectEvaluation
                 matched.insert(m.stock);
                 const BarBlock bars = DemoDayBars(m.stock);
                 EXPECT_FLOAT_EQ(static_cast<float>(bars.back().date), m.snapshotDate);
+                // Fields the condition never reads too: the source still holds the stock's bars.
+                const BarRecord& last = bars.back();
+                EXPECT_FLOAT_EQ(static_cast<float>(last.open / 1000.0), m.snapshot.open) << i;
+                EXPECT_FLOAT_EQ(static_cast<float>(last.high / 1000.0), m.snapshot.high) << i;
+                EXPECT_FLOAT_EQ(static_cast<float>(last.low / 1000.0), m.snapshot.low) << i;
+                EXPECT_FLOAT_EQ(static_cast<float>(last.close / 1000.0), m.snapshot.close) << i;
             } else {
                 EXPECT_EQ(matchedSoFar, m.matchedSoFar);
             }
