@@ -49,7 +49,8 @@ void EvaluateAlertItem(CalcItem& item, const StockEntry* stock) {
     item.bars = GetCalcLocalSource()->ReadSharedMemoryBars(packet, &item.body, kBarsWholeFile, 0);
     if (item.bars.empty()) return;
     // Nothing reads the calculation source's bars after the item's evaluation: they are lent.
-    item.result = RunItemOverBars(item, stock, 0, static_cast<int>(item.bars.size()), false, nullptr, true);
+    item.result = RunItemOverBars(item, stock, 0, static_cast<int>(item.bars.size()), false, nullptr,
+                                  ItemBarsLoan::kForTheEvaluation);
 }
 
 // One group's match from its items' (the items' matches are emptied).

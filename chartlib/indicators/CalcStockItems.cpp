@@ -76,8 +76,13 @@ bool BeginStockItem(CalcItem& item, const StockEntry* stock) {
     return true;
 }
 
+void ReturnCalcSourceBars() {
+    std::lock_guard<std::mutex> hold(GetStockEvaluationLock());
+    if (CZqDataSource* source = GetCalcDataSource()) source->ReturnLentBars();
+}
+
 int RunItemOverBars(CalcItem& item, const StockEntry* stock, int first, int count, bool valueMode, double* value,
-                    bool lent) {
+                    ItemBarsLoan loan) {
     const ItemTexts texts(item);
     // Binding may name columns (a send): before the lock.
     if (!BindCalcItemOperands(&item, texts.name, texts.kind, texts.text1, texts.text2, texts.text3)) return 0;
@@ -87,8 +92,8 @@ int RunItemOverBars(CalcItem& item, const StockEntry* stock, int first, int coun
     std::lock_guard<std::mutex> hold(GetStockEvaluationLock());
     // The item's bars stay as they are until the evaluation ends, and the calculation source is
     // shared by the scanning threads: a loan ends under the lock.
-    LoadStockIntoSource(item, stock, record, item.bars.data() + first, count, lent);
-    const LentBars loan(lent ? GetCalcDataSource() : nullptr);
+    LoadStockIntoSource(item, stock, record, item.bars.data() + first, count, loan != ItemBarsLoan::kCopied);
+    const LentBars evaluation(loan == ItemBarsLoan::kForTheEvaluation ? GetCalcDataSource() : nullptr);
     if (EvaluateCalcItem(texts.name, texts.kind, texts.text1, texts.text2, texts.text3, &item, 0, count,
                          lastBarsOnly ? 1 : 0) < 0)
         return 0;

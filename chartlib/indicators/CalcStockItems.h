@@ -23,8 +23,12 @@ bool ReadDataFieldValue(CalcItem& item, const StockEntry* stock, CString& valueT
 bool BeginStockItem(CalcItem& item, const StockEntry* stock);
 // Binds the item, loads the bars [first, first + count) of item.bars and runs its condition
 // kind, or (valueMode) only calculates it; answers the condition's result. value gets line 1's
-// value at the last bar used when it is valid. Lent, the source reads item.bars in place during
-// the evaluation and gives them back before the lock goes: the series the evaluation did not read
-// then hold invalid bars, for a caller that reads none of them afterwards.
+// value at the last bar used when it is valid. Lent, the source reads item.bars in place instead
+// of a copy: given back before the lock goes (kForTheEvaluation; the series the evaluation did not
+// read then hold invalid bars, for a caller that reads none of them afterwards), or by the caller
+// (kUntilReturned, ReturnCalcSourceBars) before item.bars change or go.
+enum class ItemBarsLoan { kCopied, kForTheEvaluation, kUntilReturned };
 int RunItemOverBars(CalcItem& item, const StockEntry* stock, int first, int count, bool valueMode, double* value,
-                    bool lent = false);
+                    ItemBarsLoan loan = ItemBarsLoan::kCopied);
+// Under the evaluation lock: the calculation source stops reading the bars lent to it.
+void ReturnCalcSourceBars();

@@ -28,8 +28,9 @@ void EvaluateSelectionItem(CalcItem& item, const StockEntry* stock, uint16_t fla
     BuildItemBarPacket(item, packet);
     item.bars = GetCalcLocalSource()->ReadBars(packet, &item.body, kBarsWholeFile, (flags & kCalcReaderOption) ? 1 : 0);
     if (item.bars.empty()) return;
-    // Copied, not lent: the stock's match snapshot reads the source's bars after the evaluation.
-    item.result = RunItemOverBars(item, stock, 0, static_cast<int>(item.bars.size()), false, nullptr);
+    // Lent until the stock's matches are counted: the match snapshot reads the source's bars then.
+    item.result = RunItemOverBars(item, stock, 0, static_cast<int>(item.bars.size()), false, nullptr,
+                                  ItemBarsLoan::kUntilReturned);
 }
 
 // The group's matches for the stock from its items' (step 3 of the selection).
@@ -105,9 +106,10 @@ void SelectOverRange(const CalcRequest& request, CPtrArray* tables) {
             }
             CollectGroupMatches(*group, allBars);
         }
-        if (!CalcKeepsRunning()) break;
+        if (!CalcKeepsRunning()) break;  // the groups' deletion then ends the loan
         BarSnapshot* snapshot = nullptr;
         const int count = stock != nullptr ? CountStockMatches(stock, request.flags, &snapshot) : 0;
+        ReturnCalcSourceBars();  // before the next stock's bars replace the items' ones
         std::unique_ptr<BarSnapshot> owned(snapshot);  // a receiver copies what it keeps
         result.index = s;
         detail.item = stock;

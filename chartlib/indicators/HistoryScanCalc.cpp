@@ -30,7 +30,7 @@ void ScanItem(CalcItem& item, const StockEntry* stock, const CalcRequest& reques
         count = found - first;
     }
     // Nothing reads the calculation source's bars after the item's evaluation: they are lent.
-    item.result = RunItemOverBars(item, stock, first, count, valueMode, value, true);
+    item.result = RunItemOverBars(item, stock, first, count, valueMode, value, ItemBarsLoan::kForTheEvaluation);
 }
 
 void WriteHits(const CalcGroup& group) {
