@@ -46,12 +46,16 @@ zq_stop_xvfb() {
   fi
 }
 
+# The test programs whose windows no window manager is asked to look after: each was run whole
+# that way (a case that passed only thanks to the 2 s waits was mended first).
+ZQ_UNMANAGED_PROGRAMS="classlib_tests.exe tickdesk_settings_tests.exe tickdesk_shell_tests.exe tickdesk_tools_tests.exe"
+
 zq_init_prefix() {
   # Creates the prefix once (Wine's own set-up), then applies our settings when they are newer
   # than the prefix's: the CJK font substitutes, and no crash dialog, so that a trap in a test
   # prints a backtrace and ends the program instead of waiting for a click. A lock keeps two
   # processes from setting up one fresh prefix at once.
-  local version=3
+  local version=4
   if [ "$(cat "$WINEPREFIX/.zq-ready" 2>/dev/null)" = "$version" ]; then return 0; fi
   mkdir -p "$WINEPREFIX"
   (
@@ -77,6 +81,11 @@ zq_setup_prefix() {
     done
     printf '\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug]\r\n"Auto"="1"\r\n'
     printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n"ShowCrashDialog"=dword:00000000\r\n'
+    # No window manager runs on the virtual display: hiding a window that a manager would look
+    # after makes the X11 driver wait 2 s for one each time (every dialog that closes).
+    for program in $ZQ_UNMANAGED_PROGRAMS; do
+      printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\%s\\X11 Driver]\r\n"Managed"="N"\r\n' "$program"
+    done
   } | iconv -f UTF-8 -t UTF-16 > "$reg"
   if ! "$WINE" regedit /S "$reg" >/dev/null 2>&1; then
     echo "importing the prefix settings failed" >&2
@@ -85,7 +94,8 @@ zq_setup_prefix() {
   "$WINESERVER" -w
   # regedit's exit code is not enough: the values must be in the saved registry.
   if ! grep -q '"ShowCrashDialog"=dword:00000000' "$WINEPREFIX/user.reg" ||
-     ! grep -q 'WenQuanYi Zen Hei Sharp' "$WINEPREFIX/system.reg"; then
+     ! grep -q 'WenQuanYi Zen Hei Sharp' "$WINEPREFIX/system.reg" ||
+     ! grep -q '^"Managed"="N"' "$WINEPREFIX/user.reg"; then
     echo "the prefix settings are missing from the registry after the import" >&2
     return 1
   fi

@@ -1,4 +1,5 @@
 #include "platform/classlib/Dialog.h"
+#include <vector>
 #include "platform/classlib/DataExchange.h"
 #include "platform/classlib/ResourceHandle.h"
 #include "platform/classlib/UserException.h"
@@ -174,19 +175,28 @@ void CDialog::ShowForModalLoop()
 }
 
 namespace {
-// Modal loops of this module running on this thread (each module has its own count).
-thread_local int t_modalLoops = 0;
-struct ModalLoopCount {
-    ModalLoopCount() { ++t_modalLoops; }
-    ~ModalLoopCount() { --t_modalLoops; }
+// The windows of this module's modal loops running on this thread, innermost last (each
+// module has its own).
+thread_local std::vector<HWND> t_modalWindows;
+struct ModalLoopEntry {
+    explicit ModalLoopEntry(HWND hWnd) { t_modalWindows.push_back(hWnd); }
+    ~ModalLoopEntry() { t_modalWindows.pop_back(); }
 };
 }  // namespace
 
-int AfxModalLoopDepth() { return t_modalLoops; }
+int AfxModalLoopDepth() { return static_cast<int>(t_modalWindows.size()); }
+
+HWND AfxGetModalWindow()
+{
+    for (auto it = t_modalWindows.rbegin(); it != t_modalWindows.rend(); ++it)
+        if (::IsWindow(*it))
+            return *it;
+    return NULL;
+}
 
 int CDialog::RunModalLoop(DWORD dwFlags)
 {
-    const ModalLoopCount counted;
+    const ModalLoopEntry counted(m_hWnd);
     m_nFlags |= WF_MODALLOOP | WF_CONTINUEMODAL;
     bool bIdle = true;
     LONG lIdleCount = 0;

@@ -90,6 +90,8 @@ private:
 // The number of modal loops of this module running on the calling thread: a message hook
 // that pre-translates for the module leaves their messages to them.
 int AfxModalLoopDepth();
+// The window of the innermost of those loops that still exists; null when none runs.
+HWND AfxGetModalWindow();
 
 // The dialog procedure of every CDialog window: WM_INITDIALOG goes to OnInitDialog.
 INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

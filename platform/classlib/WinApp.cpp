@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "platform/classlib/Dialog.h"
 #include "platform/classlib/DocManager.h"
 #include "platform/classlib/ExceptionLog.h"
 #include "platform/classlib/Wnd.h"
@@ -223,7 +224,14 @@ LPCSTR AfxGetAppName() { return g_pApp != nullptr ? g_pApp->m_pszAppName : nullp
 
 int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT)
 {
+    // The box belongs to what the user works in: this thread's active window, or, while
+    // another program holds the activation (or it sits on a disabled owner), the modal dialog
+    // that runs here, so that the dialog waits behind its box.
     HWND hOwner = ::GetActiveWindow();
+    if (hOwner == NULL || !::IsWindowEnabled(hOwner)) {
+        if (HWND hModal = AfxGetModalWindow())
+            hOwner = hModal;
+    }
     if (hOwner == NULL) {
         CWnd* pMain = AfxGetMainWnd();
         hOwner = pMain != nullptr ? pMain->m_hWnd : NULL;

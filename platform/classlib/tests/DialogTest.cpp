@@ -1,11 +1,15 @@
 // Dialogs from templates: the modal loop and how it ends, data exchange in both directions,
 // the owner disabled during a modal run, and modeless dialogs that delete themselves.
 #include <gtest/gtest.h>
+#include <atomic>
 #include <string>
+#include <thread>
 #include "platform/classlib/DataExchange.h"
 #include "platform/classlib/Dialog.h"
 #include "platform/classlib/Edit.h"
 #include "PumpUntil.h"
+#include "ThreadWindow.h"
+#include <functional>
 
 namespace {
 
@@ -29,7 +33,9 @@ public:
     BOOL seenVisible = FALSE;
     BOOL ownerEnabled = TRUE;
     int nSteps = 0;
-    int stepAction = 0;   // 0 OK with new values, 1 cancel with new values, 2 quit, 3 end in init
+    int stepAction = 0;   // 0 OK with new values, 1 cancel with new values, 2 quit, 3 end in init,
+                          // 4 OK on a number that is none, then cancel
+    std::function<void()> beforeOk;
     bool endInInit = false;
     HWND hOwner = NULL;
 
@@ -68,7 +74,13 @@ public:
         CheckDlgButton(1004, BST_UNCHECKED);
         CheckDlgButton(1006, BST_UNCHECKED);
         CheckDlgButton(1007, BST_CHECKED);
-        if (stepAction == 0)
+        if (stepAction == 4) {
+            SetDlgItemText(1002, "abc");
+            if (beforeOk)
+                beforeOk();
+            SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);  // refused: the dialog stays
+            SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        } else if (stepAction == 0)
             SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         else if (stepAction == 1)
             SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -189,6 +201,78 @@ TEST_F(DialogTest, SecondExchangeLeavesTheBoundControl)
     dlg.DestroyWindow();
     EXPECT_EQ(dlg.m_edit.m_hWnd, (HWND)NULL);
     PumpPending();
+}
+
+// What the refusal's box looked like while it was up; answered with OK.
+struct RefusalBox {
+    static RefusalBox*& Current()
+    {
+        static RefusalBox* current = nullptr;
+        return current;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        RefusalBox* self = Current();
+        if (self == nullptr || self->seen)
+            return;
+        const HWND box = FindThreadWindowIf([self](HWND window) {
+            char name[16] = {};
+            ::GetClassNameA(window, name, sizeof name);
+            return window != self->dialog && std::string(name) == "#32770" && ::IsWindowVisible(window);
+        });
+        if (box == NULL)
+            return;
+        self->seen = true;
+        self->owner = ::GetWindow(box, GW_OWNER);
+        self->dialogEnabled = ::IsWindowEnabled(self->dialog) != FALSE;
+        ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    }
+    HWND dialog = NULL;
+    bool seen = false;
+    HWND owner = NULL;
+    bool dialogEnabled = true;
+};
+
+TEST_F(DialogTest, ARefusalIsOwnedByTheDialogWhileAnotherProgramHoldsTheActivation)
+{
+    // Another program's window takes the activation, as on a shared display or a loaded
+    // machine: this thread then has no active window at all.
+    std::atomic<HWND> other{NULL};
+    std::atomic<bool> stop{false};
+    std::thread holder([&] {
+        HWND window = ::CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 400, 0, 100, 100, NULL, NULL, NULL, NULL);
+        other = window;
+        while (!stop) {
+            MSG msg;
+            while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+                ::DispatchMessageA(&msg);
+            ::Sleep(5);
+        }
+        ::DestroyWindow(window);
+    });
+    ASSERT_TRUE(PumpUntil([&] { return other.load() != NULL; }));
+    CExchangeDialog dlg(&owner);
+    dlg.stepAction = 4;
+    RefusalBox box;
+    bool activeElsewhere = false;
+    dlg.beforeOk = [&] {
+        box.dialog = dlg.m_hWnd;
+        ::SetForegroundWindow(other);
+        PumpUntil([] { return ::GetActiveWindow() == NULL; });
+        activeElsewhere = ::GetActiveWindow() == NULL;
+    };
+    RefusalBox::Current() = &box;
+    const UINT_PTR timer = ::SetTimer(NULL, 0, 20, &RefusalBox::Tick);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ::KillTimer(NULL, timer);
+    RefusalBox::Current() = nullptr;
+    stop = true;
+    holder.join();
+    ASSERT_TRUE(activeElsewhere) << "the other window did not take the activation";
+    ASSERT_TRUE(box.seen) << "the number was refused with a box";
+    EXPECT_EQ(box.owner, box.dialog) << "the box belongs to the dialog it speaks for";
+    EXPECT_FALSE(box.dialogEnabled) << "the dialog waits behind its box";
+    EXPECT_EQ(dlg.m_number, 42);
 }
 
 class CSelfDeletingDialog : public CDialog {

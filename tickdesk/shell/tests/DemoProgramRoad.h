@@ -23,6 +23,8 @@
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/ProgramClosing.h"
+#include "tickdesk/pageviews/PageChartCommands.h"
+#include "tickdesk/pageviews/PageSettings.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewReport.h"
 #include "tickdesk/reports/GridTableReport.h"
@@ -45,6 +47,8 @@ protected:
         ASSERT_TRUE(WriteDemoCommSettings(folder));
         ASSERT_TRUE(WriteDemoIntelligentGroups(folder));
         SetProgramClosing(false);
+        previousFrames = GetChartCommandFrames();
+        previousDirectory = GetPageFrameDirectory();
         BeforeStart();
         app = new CTickdeskApp;
         app->SetCurrentHandles(AfxGetModuleInstance());
@@ -60,6 +64,10 @@ protected:
     {
         FlushPendingRequests();
         SetDataRequestSender(previousSender);
+        // The start routes the pages' chart commands (F5's command page among them) to the
+        // program's page frames; a later case's stand-in pages must not be sent there.
+        SetChartCommandFrames(previousFrames);
+        SetPageFrameDirectory(previousDirectory);
         if (app == nullptr)
             return;
         GetPublicData()->m_displayFlags[0] = flags;
@@ -76,6 +84,11 @@ protected:
         GetFormulaEngineLibrary().Release();
         SetModuleFolder("");
         SetProgramClosing(false);
+        // The close posted the quit its message loop would end on; no loop runs it here, and
+        // left in the queue it would end the next case's first modal loop at once.
+        MSG quit;
+        while (::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
     }
 
     // What a test puts in place before the program starts (no application object exists then).
@@ -147,6 +160,8 @@ protected:
     CGridTableReport* grid = nullptr;
     uint32_t flags = 0;
     DataRequestSender previousSender = nullptr;
+    ChartCommandFrames* previousFrames = nullptr;
+    PageFrameDirectory* previousDirectory = nullptr;
 };
 
 }  // namespace demo_road

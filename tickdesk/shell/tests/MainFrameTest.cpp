@@ -174,6 +174,15 @@ protected:
         delete app;
         SetModuleFolder("");
         SetProgramClosing(false);
+        DropQuit();
+    }
+    // The main window's end posts the quit a program's loop ends on; left in the queue it
+    // would end the next case's first message box at once.
+    static void DropQuit()
+    {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
     }
 
     CStubPageFrame* OpenPage(const char* name = nullptr)
@@ -575,6 +584,9 @@ TEST_F(MainFrameTest, CloseWritesTheDockingLayoutBeforeTheWindowGoes)
 
 TEST(TimedMessageBox, ClosesItselfAfterTheTimeout)
 {
+    MSG quit;  // an earlier case's main window left its quit, which would end the box at once
+    while (::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
     // A watchdog ends the box with Cancel should it never close itself.
     HANDLE hDone = ::CreateEventA(NULL, TRUE, FALSE, NULL);
     HANDLE hWatch = ::CreateThread(
