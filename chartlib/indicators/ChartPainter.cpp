@@ -695,6 +695,10 @@ const LOGFONTA& CChartPainter::SetFontHeight(int kind)
     const double s = m_plotSize;
     int height = std::abs(lf.lfHeight);
     bool floor = true;
+    // The kinds bounded by a margin measure that margin in their own font: their height is the
+    // font's cell, which the margin holds, so the bound cannot lift itself paint after paint
+    // with a face whose cell is taller than its characters.
+    bool cell = false;
     switch (kind) {
     case 0: height = ChartPixel(s / 15); lf.lfWeight = FW_BOLD; break;
     case 1:
@@ -703,6 +707,7 @@ const LOGFONTA& CChartPainter::SetFontHeight(int kind)
     case 4:
         height = std::min(ChartPixel(s * 0.04), m_marginBottom - m_tickGaps[3] - 1);
         lf.lfWeight = FW_MEDIUM;
+        cell = true;
         break;
     case 5:
     case 6:
@@ -713,12 +718,13 @@ const LOGFONTA& CChartPainter::SetFontHeight(int kind)
     case 12:
         height = std::min(ChartPixel(s * 0.1), m_marginTop - m_tickGaps[1] - 2);
         lf.lfWeight = kind == 12 ? FW_BOLD : FW_DONTCARE;
+        cell = true;
         break;
     default: floor = false; break;
     }
     if (floor)
         height = std::max(height, kMinimumFontHeight);
-    lf.lfHeight = -height;
+    lf.lfHeight = cell ? height : -height;
     return lf;
 }
 

@@ -1,5 +1,6 @@
 #include "tickdesk/tools/FutureDlg.h"
 #include <commctrl.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -289,13 +290,29 @@ void CFutureDlg::ReadBar()
     m_current.date = m_date;
 }
 
+// A bar's high and low take in its open and close: a close raised above the high typed (or
+// left from the step, which starts the high at the previous close) lifts the high with it.
+bool CFutureDlg::WidenHighLow()
+{
+    const int32_t high = std::max({m_current.high, m_current.open, m_current.close});
+    const int32_t low = std::min({m_current.low, m_current.open, m_current.close});
+    if (high == m_current.high && low == m_current.low)
+        return false;
+    m_current.high = high;
+    m_current.low = low;
+    return true;
+}
+
 void CFutureDlg::Apply()
 {
     if (!m_modified || m_series == nullptr)
         return;
     ReadBar();
+    const bool widened = WidenHighLow();
     m_series->StoreBar(m_current);
     m_modified = false;
+    if (widened)
+        ShowBars();
 }
 
 void CFutureDlg::NextDay()

@@ -49,6 +49,7 @@ private:
     void OnPercentChanged(int field);
     void StepPercent(int field, int delta);
     void ReadBar();
+    bool WidenHighLow();
     void Apply();
     void NextDay();
     void PreviousDay();

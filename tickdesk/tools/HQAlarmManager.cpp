@@ -178,7 +178,7 @@ bool CHQAlarmManager::Deserialize(const uint8_t* bytes, size_t length)
     // allocates for entries the bytes do not carry.
     for (int32_t i = 0; i < count; ++i) {
         auto stock = std::make_unique<HQAlarmStock>();
-        stock->spare = 0;
+        stock->breakSide = kBreakInside;
         if (!in.GetCode(stock->key.code) || !in.Get(stock->key.type) || !in.Get(stock->upper) ||
             !in.Get(stock->lower) || !in.Get(stock->highest) || !in.Get(stock->lowest) || !in.Get(stock->lastVolume))
             return false;
@@ -256,10 +256,14 @@ int CHQAlarmManager::EvaluateStock(const uint8_t* record, size_t recordSize, HQA
         reason = "停板预警";
         fired = true;
     } else {
-        if (Above(yuan, stock->upper))
-            check(true, "冲破上破价预警");
-        else
-            check(yuan < stock->lower, "冲破下破价预警");
+        // A break price alarms when the price crosses it, not again on every quote while the
+        // price stays past it.
+        const int32_t side = Above(yuan, stock->upper) ? kBreakAbove : yuan < stock->lower ? kBreakBelow : kBreakInside;
+        if (side != stock->breakSide) {
+            check(side == kBreakAbove, "冲破上破价预警");
+            check(side == kBreakBelow, "冲破下破价预警");
+        }
+        stock->breakSide = side;
         const double amount = q.hasHand ? BigOrderAmount(q, yuan) : 0.0;
         const double* t = m_thresholds;
         if ((m_flags & kAlarmBigOrderAmount) && q.hasHand)

@@ -325,6 +325,9 @@ void CHQAlarmSetPageStock::OnOK()
                 continue;
             const HQAlarmStock* current = m_pEngine->GetStock(record->key);
             auto stock = std::make_unique<HQAlarmStock>(current != nullptr ? *current : *record);
+            // New break prices are judged afresh: a price already past one alarms once.
+            if (stock->upper != record->upper || stock->lower != record->lower)
+                stock->breakSide = -1;
             stock->upper = record->upper;
             stock->lower = record->lower;
             merged.push_back(std::move(stock));

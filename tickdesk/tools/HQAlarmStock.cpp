@@ -28,7 +28,7 @@ void HQAlarmStock::Init(const StockKey& stock, uint32_t volume, double price, do
     // The market's own unit: a fixed ×1000 would be off for markets of other precision.
     highest = lowest = static_cast<int32_t>(price * GetAlarmPriceDivisor(stock.type));
     lastVolume = volume;
-    spare = -1;
+    breakSide = -1;
 }
 
 std::string HQAlarmHit::FormatTime() const

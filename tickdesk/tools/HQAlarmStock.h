@@ -5,6 +5,10 @@
 #include <string>
 #include "shared/market/StockKey.h"
 
+constexpr int32_t kBreakInside = 0;
+constexpr int32_t kBreakAbove = 1;
+constexpr int32_t kBreakBelow = 2;
+
 struct HQAlarmStock {
     StockKey key{};
     double upper = 0.0;        // yuan
@@ -12,7 +16,9 @@ struct HQAlarmStock {
     int32_t highest = 0;       // price units
     int32_t lowest = 0;        // price units
     uint32_t lastVolume = 0;   // the day's total volume of the last record evaluated
-    int32_t spare = -1;
+    // Where the last price evaluated stood against the break prices (not saved): a break
+    // alarms only when this changes to above or below.
+    int32_t breakSide = -1;
 
     // Break prices ratio above and below the reference price (yuan); the extremes start at
     // that price in the market's own price units.

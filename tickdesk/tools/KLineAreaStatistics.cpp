@@ -122,12 +122,15 @@ KLineAreaStatistics ComputeKLineAreaStatistics(const BarRecord* bars, int count,
     s.close = bars[e].close;
     s.high = 0;
     s.low = 999999999;
+    // Bars count shares; the sums, the average price and the turnover count hands, as the
+    // tick pass does (each bar's volume divided by the unit, truncating).
+    const int unit = units.volumeUnit > 0 ? units.volumeUnit : 100;
     for (int i = a; i <= e; ++i) {
         if (bars[i].high > s.high)
             s.high = bars[i].high;
         if (bars[i].low < s.low)
             s.low = bars[i].low;
-        s.volume.Add(bars[i].volume);
+        s.volume.Add(bars[i].volume / static_cast<uint32_t>(unit));
         s.amount.Add(bars[i].amount);
     }
     s.computed = true;

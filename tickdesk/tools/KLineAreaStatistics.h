@@ -21,7 +21,7 @@ struct KLineAreaStatistics {
     int first = 0, last = -1;   // bar indices of the range
     int count = 0;
     int open = 0, high = 0, low = 0, close = 0;
-    AreaSum volume, amount;
+    AreaSum volume, amount;     // hands and thousands of yuan
     // 起始价 … 换手率, for the statics 21040 to 21049.
     std::string texts[10];
     std::string countText;      // "%d个"

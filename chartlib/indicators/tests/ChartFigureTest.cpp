@@ -151,6 +151,65 @@ TEST(ChartFigures, DemoCandlesStandAtTheirSlotsInTheRisingAndFallingColours)
     EXPECT_GT(candles.rising + candles.falling, 3);
 }
 
+TEST(ChartFigures, TheTitleFontOfATallFigureStaysAtItsLineHeightOverRepaints)
+{
+    // The title's font is bounded by the top margin that is measured from the same font: a
+    // font whose cell is taller than its size must not lift the margin paint after paint.
+    GetPublicData()->LoadDefaults();
+    DemoDayBars demo = LoadDemoDayBars("figuredemo");
+    ASSERT_GT(demo.bars.size(), 300u);
+    FigureServicesScope services;
+    ElementPoolScope pool;
+    // The pane's window: the figure measures its margins in its device context.
+    class WindowHost : public FigureHost {
+    public:
+        HWND GetHostWindow() const override { return window; }
+        HWND window = NULL;
+    } host;
+    host.window = ::CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 600, NULL, NULL, NULL, NULL);
+    ASSERT_NE(host.window, HWND(NULL));
+    DayBarSet data;
+    data.bars = demo.bars;
+    CDrawTechKLine figure(CRect(0, 0, 1024, 600), &host, "KLINE", 10, nullptr, nullptr);
+    auto* owner = dynamic_cast<ChartPainterOwner*>(figure.GetPainter());
+    ASSERT_NE(owner, nullptr);
+    CChartPainter& painter = *owner->GetPainter();
+    // As the technical-analysis pane sets up its figures: the title band above the plot.
+    painter.m_flags |= kPainterTopMargin | kPainterTopLabel;
+    figure.dataSet = &data;
+    figure.SetBarData(BarDelivery{0x0402, data.GetBarCount(), 0, data.GetBars()}, &host, 0);
+    MemoryDC memory(1024, 600);
+    std::vector<int> margins;
+    const RECT bounds{0, 0, 1024, 600};
+    for (int paint = 0; paint < 8; ++paint) {
+        // Every resize, scroll or new bar lays the figure out again before it paints.
+        figure.SetBounds(&bounds, &host);
+        memory.Clear();
+        figure.Draw(&memory.cdc, CRect(0, 0, 1024, 600));
+        margins.push_back(painter.m_marginTop);
+    }
+    EXPECT_EQ(margins.front(), margins.back()) << "the title band does not grow with every paint";
+    HGDIOBJ old = ::SelectObject(memory.Handle(), painter.GetFont(11));
+    TEXTMETRICA metrics{};
+    ::GetTextMetricsA(memory.Handle(), &metrics);
+    SIZE size{};
+    ::GetTextExtentPoint32A(memory.Handle(), "KLINE", 5, &size);
+    ::SelectObject(memory.Handle(), old);
+    EXPECT_LE(metrics.tmHeight, 16) << "the title's line, not a tenth of the plot";
+    EXPECT_LE(size.cy + 4, painter.m_marginTop + 1) << "and it fits the band above the plot";
+    // What the strip shows: the title's ink stays inside the band.
+    int inkTop = -1, inkBottom = -1;
+    for (int y = 0; y < painter.m_plotTop; ++y)
+        for (int x = painter.m_plotLeft + 2; x < painter.m_plotLeft + 60; ++x)
+            if ((memory.At(x, y) & 0xFFFFFF) != 0) {
+                inkTop = inkTop < 0 ? y : inkTop;
+                inkBottom = y;
+            }
+    ASSERT_GE(inkTop, 0) << "no title drawn";
+    EXPECT_LE(inkBottom - inkTop + 1, 16);
+    ::DestroyWindow(host.window);
+}
+
 namespace {
 
 // A host that repaints what it is asked to, as the page view does.

@@ -372,3 +372,39 @@ TEST_F(AlarmSheetTest, OkKeepsTheHighTheEngineSawWhileTheSheetWasOpen)
     EXPECT_EQ(engine->EvaluatePacket(again.data(), again.size()), 0) << "the same price files no new hit";
     EXPECT_EQ(engine->Hits().size(), 1u);
 }
+
+namespace {
+INT_PTR RaiseUpperBreakPrice(CWnd*, HQAlarmStock* stock)
+{
+    stock->upper = 10.55;
+    return IDOK;
+}
+}  // namespace
+
+TEST_F(AlarmSheetTest, AnEditedBreakPriceAlreadyPassedAlarmsOnce)
+{
+    engine->m_flags = 0;   // break prices only
+    const auto above = PushOf("600000", 10600);
+    ASSERT_EQ(engine->EvaluatePacket(above.data(), above.size()), 1) << "10.60 crosses 10.50";
+    const auto higher = PushOf("600000", 10700);
+    EXPECT_EQ(engine->EvaluatePacket(higher.data(), higher.size()), 0) << "still above: no second alarm";
+    SetAlarmParamRunner(&RaiseUpperBreakPrice);
+    CHQAlarmSetSheet sheet("预警设置", nullptr, 1, engine.get());
+    g_step = [&] {
+        if (!sheet.IsWindowVisible())
+            return false;
+        const HWND rows = ::GetDlgItem(sheet.StockPage().m_hWnd, kAlarmStockRows);
+        ListView_SetItemState(rows, 0, LVIS_SELECTED, LVIS_SELECTED);
+        Click(sheet.StockPage().m_hWnd, kAlarmStockEdit);
+        Click(sheet.m_hWnd, IDOK);
+        return true;
+    };
+    ::SetTimer(NULL, 0, 300, RunStep);
+    ASSERT_EQ(sheet.DoModal(), IDOK);
+    ASSERT_DOUBLE_EQ(engine->Stocks()[0]->upper, 10.55);
+    const auto later = PushOf("600000", 10800);
+    EXPECT_EQ(engine->EvaluatePacket(later.data(), later.size()), 1) << "the new upper price is judged afresh";
+    EXPECT_EQ(engine->EvaluatePacket(later.data(), later.size()), 0);
+    ASSERT_EQ(engine->Hits().size(), 2u);
+    EXPECT_EQ(engine->Hits()[1]->reason, "冲破上破价预警");
+}

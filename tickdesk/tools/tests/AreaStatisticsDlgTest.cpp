@@ -235,9 +235,10 @@ protected:
 BarSet DayBars()
 {
     BarSet set;
-    set.bars = {Bar(20240102, 10000, 10500, 9900, 10200, 5000, 100000), Bar(20240103, 10200, 10800, 10100, 10700, 6000, 120000),
-                Bar(20240104, 10700, 11200, 10600, 11000, 7000, 130000), Bar(20240105, 11000, 11100, 10400, 10500, 6500, 110000),
-                Bar(20240108, 10500, 10600, 10000, 10100, 4000, 90000)};
+    // Volumes in shares, amounts in thousands of yuan, as the bar files keep them.
+    set.bars = {Bar(20240102, 10000, 10500, 9900, 10200, 1010, 100000), Bar(20240103, 10200, 10800, 10100, 10700, 1254, 120000),
+                Bar(20240104, 10700, 11200, 10600, 11000, 1411, 130000), Bar(20240105, 11000, 11100, 10400, 10500, 1183, 110000),
+                Bar(20240108, 10500, 10600, 10000, 10100, 927, 90000)};
     return set;
 }
 
@@ -273,6 +274,9 @@ TEST_F(AreaStatisticsWindow, KLineVariantPaintsThePassFiguresKeepsItsPickersInsi
                 dialog.PaintStatistics(picture.dc);
                 for (int k = 0; k < 10; ++k)
                     EXPECT_EQ(dialog.KLinePass().texts[k], expected.texts[k]) << k;
+                // 3848 thousand yuan over 360000 shares (3600 hands).
+                EXPECT_EQ(dialog.KLinePass().texts[4], "3600");
+                EXPECT_EQ(dialog.KLinePass().texts[6], "10.69");
                 EXPECT_EQ(Text(window, kAreaBarCount), "3个");
                 EXPECT_EQ(PickerDate(window, kAreaStartPicker), 20240103);
                 EXPECT_EQ(PickerDate(window, kAreaEndPicker), 20240105);

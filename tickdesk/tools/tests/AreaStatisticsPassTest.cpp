@@ -68,10 +68,11 @@ AreaStockUnits ShanghaiShare()
     return units;
 }
 
+// Volumes in shares as the bar files keep them (5000 hands at 10 yuan: 5000 thousand yuan).
 const std::vector<BarRecord> kDays = {
-    Bar(20240102, 10000, 10500, 9800, 10200, 5000, 5000),
-    Bar(20240103, 10200, 11000, 10100, 10800, 6000, 6000),
-    Bar(20240104, 10800, 10900, 9500, 9900, 7000, 7000),
+    Bar(20240102, 10000, 10500, 9800, 10200, 5000, 500000),
+    Bar(20240103, 10200, 11000, 10100, 10800, 6000, 600000),
+    Bar(20240104, 10800, 10900, 9500, 9900, 7000, 700000),
 };
 
 struct RangeCase {
@@ -147,26 +148,25 @@ TEST(KLineAreaStatistics, DomesticIndexHidesAverageAndTurnover)
 
 TEST(KLineAreaStatistics, SumsPastTwoToThe31KeepTheirMagnitude)
 {
-    // Two bars of 1.5e9 hands at 10 yuan: both sums pass 2^31 and drop to thousands.
-    const std::vector<BarRecord> bars = {
-        Bar(20240102, 10000, 10000, 10000, 10000, 1500000000, 1500000000u),
-        Bar(20240103, 10000, 10000, 10000, 10000, 1500000000, 1500000000u),
-    };
+    // Sixty bars of 4e9 shares (4e7 hands) at 10 yuan: both sums pass 2^31 and drop to
+    // thousands.
+    std::vector<BarRecord> bars;
+    for (int i = 0; i < 60; ++i)
+        bars.push_back(Bar(20240102 + i, 10000, 10000, 10000, 10000, 40000000, 4000000000u));
     AreaStockUnits units = ShanghaiShare();
     units.circulatingLots = 100000000;
-    const KLineAreaStatistics s = ComputeKLineAreaStatistics(bars.data(), 2, AreaDateMode::Day, 0, 99999999, units);
+    const KLineAreaStatistics s = ComputeKLineAreaStatistics(bars.data(), 60, AreaDateMode::Day, 0, 99999999, units);
     ASSERT_TRUE(s.computed);
     EXPECT_TRUE(s.volume.thousands);
     EXPECT_TRUE(s.amount.thousands);
-    EXPECT_EQ(s.volume.value, 3000000);
-    EXPECT_EQ(s.texts[4], "30.00亿");
-    EXPECT_EQ(s.texts[5], "30.00千亿");
-    // The same figures computed in doubles from the full sums.
-    const double v = 3e9, a = 3e9;
-    char average[32], turnover[32];
-    std::snprintf(average, sizeof average, "%.2f", a / 100 / (v * 0.001));
+    EXPECT_EQ(s.volume.value, 2400000);
+    EXPECT_EQ(s.texts[4], "24.00亿");
+    EXPECT_EQ(s.texts[5], "24.00千亿");
+    // The same figures computed in doubles from the full sums in hands.
+    const double v = 2.4e9;
+    char turnover[32];
     std::snprintf(turnover, sizeof turnover, "%.2f%%", v / (1e8 * 100 * 0.0001));
-    EXPECT_EQ(s.texts[6], average);
+    EXPECT_EQ(s.texts[6], "10.00");
     EXPECT_EQ(s.texts[9], turnover);
 }
 

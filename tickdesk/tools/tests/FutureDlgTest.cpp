@@ -134,7 +134,7 @@ TEST_F(Forecast, NextDayFromFridayStepsToMondayAndApplyReplacesTheSameDate)
         // 10 % on the previous close of 10.00.
         Type(w, kFuturePercentEdits[1], "10");
         seen.push_back(Text(w, kFutureValueEdits[1]));
-        Type(w, kFutureValueEdits[2], "10.0019");
+        Type(w, kFutureValueEdits[2], "11.0019");
         seen.push_back(Text(w, kFuturePercentEdits[2]));
         Click(w, kFutureApply);
         Type(w, kFutureValueEdits[3], "9.5");
@@ -143,16 +143,51 @@ TEST_F(Forecast, NextDayFromFridayStepsToMondayAndApplyReplacesTheSameDate)
     });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(seen, (std::vector<std::string>{"浦发银行/PFYH : 600000", "2024年3月15日", "10.00 2.04", "2.50亿",
-                                              "2024年3月18日", "3", "11.00", "0.02"}));
+                                              "2024年3月18日", "3", "11.00", "10.02"}));
     ASSERT_EQ(series.bars.size(), 3u) << "the same date replaced, not appended again";
     const BarRecord& bar = series.bars.back();
     EXPECT_EQ(bar.date, 20240318);
     EXPECT_EQ(bar.close, 11000);
-    EXPECT_EQ(bar.high, 10002) << "rounded to the nearest unit";
+    EXPECT_EQ(bar.high, 11002) << "rounded to the nearest unit";
     EXPECT_EQ(bar.low, 9500);
     EXPECT_EQ(bar.open, 10000);
     EXPECT_EQ(bar.amount, 250000);
     EXPECT_EQ(series.stores, 3);
+}
+
+TEST_F(Forecast, AClosePastTheHighOrLowWidensTheBar)
+{
+    // The step starts the new bar's open, high and low at the previous close of 10.00.
+    StandInSeries series(FixtureKey(0x1101, "600000"), 6, {Bar(20240314, 9800), Bar(20240315, 10000)});
+    CFutureDlg dialog({&series}, nullptr);
+    std::vector<std::string> shown;
+    RunDialog(dialog, [&](HWND w) {
+        Click(w, kFutureNext);
+        Type(w, kFuturePercentEdits[1], "5");
+        Click(w, kFutureApply);
+        shown.push_back(Text(w, kFutureValueEdits[2]) + " " + Text(w, kFutureValueEdits[3]));
+        ::SendMessageA(w, WM_COMMAND, IDCANCEL, 0);
+    });
+    ASSERT_EQ(series.bars.size(), 3u);
+    const BarRecord& raised = series.bars.back();
+    EXPECT_EQ(raised.close, 10500);
+    EXPECT_EQ(raised.high, 10500) << "the high is never below the close";
+    EXPECT_EQ(raised.low, 10000);
+    EXPECT_EQ(shown, (std::vector<std::string>{"10.50 10.00"})) << "the edits show the bar stored";
+
+    // A close typed under the low lowers the low; an open above the high lifts it.
+    CFutureDlg again({&series}, nullptr);
+    RunDialog(again, [&](HWND w) {
+        Type(w, kFutureValueEdits[1], "9.20");
+        Type(w, kFutureValueEdits[0], "10.80");
+        ::SendMessageA(w, WM_COMMAND, IDOK, 0);
+    });
+    const BarRecord& lowered = series.bars.back();
+    EXPECT_EQ(lowered.date, 20240318);
+    EXPECT_EQ(lowered.close, 9200);
+    EXPECT_EQ(lowered.low, 9200);
+    EXPECT_EQ(lowered.open, 10800);
+    EXPECT_EQ(lowered.high, 10800);
 }
 
 TEST_F(Forecast, OkAppliesOnlyAChangeAndPreviousDayWalksBack)

@@ -180,9 +180,10 @@ TEST_F(AlarmEngineTest, PacketFilesHitsWithoutDuplicates)
     EXPECT_DOUBLE_EQ(hit.price, 11.0);
     EXPECT_EQ(hit.hands, 2);
     EXPECT_EQ(engine->Stocks()[0]->lastVolume, high.total);
-    // Delivered again: the new high does not fire again, so the hit differs and is filed.
+    // Delivered again: neither the new high nor the break price fires again, so the hit
+    // differs and is filed.
     EXPECT_EQ(engine->EvaluatePacket(push.data(), push.size()), 1);
-    EXPECT_EQ(engine->Hits()[1]->reason, "冲破上破价预警|涨幅预警");
+    EXPECT_EQ(engine->Hits()[1]->reason, "涨幅预警");
     EXPECT_EQ(engine->EvaluatePacket(push.data(), push.size()), 0) << "an equal hit is dropped";
     EXPECT_EQ(engine->Hits().size(), 2u);
 
@@ -393,6 +394,42 @@ TEST_F(AlarmEngineTest, ListTakesPushesWhileAlarmsRun)
     SetAlarmSoundPlayer(previous);
     SetAlarmStatusQuery(nullptr);
     status.DestroyWindow();
+}
+
+TEST_F(AlarmEngineTest, ListShowsABreakOnceUntilThePriceCrossesAgain)
+{
+    const std::string file = folder.File("cross.Dat");
+    engine->m_flags = 0;   // break prices only
+    engine->Save(file.c_str());
+    SetAlarmPopupFlag(1);
+    const AlarmSoundPlayer previous = SetAlarmSoundPlayer(&RecordSound);
+    CDlgHQAlarmList* list = nullptr;
+    auto* made = new CDlgHQAlarmList(nullptr, &list, file.c_str());
+    ASSERT_TRUE(made->Create(kAlarmListDialog, nullptr));
+    list = made;
+    const HWND rows = ::GetDlgItem(list->m_hWnd, kAlarmListRows);
+    auto reasons = [&] {
+        std::vector<std::string> out;
+        char text[64] = {};
+        for (int i = 0; i < ListView_GetItemCount(rows); ++i) {
+            ListView_GetItemText(rows, i, 5, text, sizeof text);
+            out.push_back(text);
+        }
+        return out;
+    };
+    // The upper break price is 10.50: quotes above it, minute after minute.
+    const struct {
+        int32_t latest;
+        uint16_t minute;
+    } quotes[] = {{10400, 0}, {10600, 1}, {10700, 2}, {10650, 3}, {10300, 4}, {10800, 5}, {9400, 6}, {9300, 7}};
+    for (const auto& q : quotes)
+        SendPush(list->m_hWnd, Packet(0x0A03, 1, {Record({.latest = q.latest, .trade = 100u + q.minute, .minute = q.minute})}));
+    EXPECT_EQ(reasons(), (std::vector<std::string>{"冲破上破价预警", "冲破上破价预警", "冲破下破价预警"}))
+        << "one row per crossing: up at 10.60, up again at 10.80 after falling back, down at 9.40";
+    ASSERT_EQ(list->Engine().Hits().size(), 3u);
+    EXPECT_DOUBLE_EQ(list->Engine().Hits()[1]->price, 10.8);
+    list->DestroyWindow();
+    SetAlarmSoundPlayer(previous);
 }
 
 namespace {
