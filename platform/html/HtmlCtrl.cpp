@@ -198,6 +198,8 @@ CHtmlCtrl::CHtmlCtrl() = default;
 
 CHtmlCtrl::~CHtmlCtrl()
 {
+    for (NoticeOut* out = m_noticeOut; out != nullptr; out = out->outer)
+        out->destroyed = true;
     ReleasePictures();
     if (m_hWnd != NULL)
         DestroyWindow();
@@ -572,7 +574,14 @@ LRESULT CHtmlCtrl::Notify(NMHDR& hdr, UINT code)
     hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
     hdr.code = code;
     HWND parent = m_hWnd != NULL ? ::GetParent(m_hWnd) : NULL;
-    return parent != NULL ? ::SendMessageW(parent, WM_NOTIFY, hdr.idFrom, reinterpret_cast<LPARAM>(&hdr)) : 0;
+    if (parent == NULL)
+        return 0;
+    NoticeOut out = {&hdr, m_noticeOut, false};  // a handler may make the control notify again
+    m_noticeOut = &out;
+    const LRESULT result = ::SendMessageW(parent, WM_NOTIFY, hdr.idFrom, reinterpret_cast<LPARAM>(&hdr));
+    if (!out.destroyed)
+        m_noticeOut = out.outer;
+    return result;
 }
 
 bool CHtmlCtrl::FireNavigateError(const std::wstring& url, DWORD status)
@@ -668,12 +677,8 @@ void CHtmlCtrl::FireDocumentComplete()
         return;
     const std::wstring url = m_url;  // the parent may navigate again while it hears this
     NMHTMLTITLE nm = {};
-    nm.hdr.hwndFrom = m_hWnd;
-    nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
-    nm.hdr.code = HTMLN_DOCUMENTCOMPLETE;
     nm.title = url.c_str();
-    if (HWND parent = ::GetParent(m_hWnd))
-        ::SendMessageW(parent, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+    Notify(nm.hdr, HTMLN_DOCUMENTCOMPLETE);
 }
 
 void CHtmlCtrl::FireTitleChange()
@@ -682,12 +687,8 @@ void CHtmlCtrl::FireTitleChange()
         return;
     const std::wstring title = !m_doc.title.empty() ? m_doc.title : m_url;
     NMHTMLTITLE nm = {};
-    nm.hdr.hwndFrom = m_hWnd;
-    nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
-    nm.hdr.code = HTMLN_TITLECHANGE;
     nm.title = title.c_str();
-    if (HWND parent = ::GetParent(m_hWnd))
-        ::SendMessageW(parent, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+    Notify(nm.hdr, HTMLN_TITLECHANGE);
 }
 
 void CHtmlCtrl::ReleasePictures()

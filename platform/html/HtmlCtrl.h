@@ -163,6 +163,10 @@ public:
     bool PrintTo(HDC printer, const std::wstring& docName);
     const std::wstring& GetLocationUrl() const { return m_url; }
     const std::wstring& GetTitle() const { return m_doc.title; }
+    // Whether hdr is the notice this control is sending its parent now. The parent acts on
+    // this pointer-carrying message only then: a WM_NOTIFY sent from another thread names no
+    // notice of ours, while our own may arrive nested in a cross-thread message's handling.
+    bool IsSendingNotice(const NMHDR* hdr) const { return hdr != nullptr && m_noticeOut != nullptr && hdr == m_noticeOut->hdr; }
     const CHtmlDocument& GetDocument() const { return m_doc; }
     const std::vector<HtmlPlaced>& GetLayout() const { return m_placed; }
     int GetPageHeight() const { return m_pageHeight; }
@@ -222,6 +226,7 @@ protected:
     bool ReadPage(const std::wstring& url, std::string& bytes, std::wstring& html, DWORD& status) const;
     // A link click: a target frame asks the parent for a window first.
     void FollowLink(const std::wstring& url, const std::wstring& target);
+    // Sends the notice to the parent; while it is out, IsSendingNotice names it.
     LRESULT Notify(NMHDR& hdr, UINT code);
     void FireTitleChange();
     void FireDocumentComplete();
@@ -267,6 +272,14 @@ protected:
     size_t m_historyPos = 0;
     std::wstring m_homeUrl = L"about:blank";
     std::wstring m_origin;  // the document that asks for the navigation in progress
+    // The notices out to the parent now, innermost first; the destructor marks them, so that a
+    // notice whose handler deleted the control touches it no more.
+    struct NoticeOut {
+        const NMHDR* hdr;
+        NoticeOut* outer;
+        bool destroyed;
+    };
+    NoticeOut* m_noticeOut = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };

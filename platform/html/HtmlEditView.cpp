@@ -74,8 +74,7 @@ LRESULT CHtmlEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_NOTIFY) {
         auto* hdr = reinterpret_cast<NMHDR*>(lParam);
         CHtmlCtrl* control = GetHtmlControl();
-        if (hdr != nullptr && control != nullptr && hdr->hwndFrom == control->GetSafeHwnd() &&
-            hdr->code == HTMLN_EDITUPDATE && ::InSendMessageEx(nullptr) == ISMEX_NOSEND) {
+        if (control != nullptr && control->IsSendingNotice(hdr) && hdr->code == HTMLN_EDITUPDATE) {
             OnUpdateUI();
             return 0;
         }

@@ -215,10 +215,11 @@ LRESULT CHtmlView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return TRUE;
     case WM_NOTIFY: {
+        // Only this view's own control speaks here: the notices carry pointers. The control
+        // names the notice it is sending, which holds while a message another thread sent is
+        // being handled too (the thread's sent-message state says nothing about this one).
         auto* hdr = reinterpret_cast<NMHDR*>(lParam);
-        // Only this view's own control speaks here: the notices carry pointers.
-        if (hdr == nullptr || m_pControl == nullptr || hdr->hwndFrom != m_pControl->GetSafeHwnd() ||
-            ::InSendMessageEx(nullptr) != ISMEX_NOSEND)
+        if (m_pControl == nullptr || !m_pControl->IsSendingNotice(hdr))
             break;
         return OnControlNotify(hdr);
     }

@@ -93,12 +93,9 @@ CZqBrowseEvents* CZqBrowseWnd::ParentEvents() const
 
 bool CZqBrowseWnd::FromOwnControl(const NMHDR* hdr) const
 {
-    // The record is read only when this window's own control sent it on this thread.
-    if (hdr == nullptr || m_pControl == nullptr || hdr->hwndFrom != m_pControl->m_hWnd)
-        return false;
-    if ((::InSendMessageEx(NULL) & (ISMEX_SEND | ISMEX_REPLIED)) != 0)
-        return false;
-    return ::GetWindowThreadProcessId(hdr->hwndFrom, nullptr) == ::GetCurrentThreadId();
+    // The record is read only when this window's own control is sending it, which holds while
+    // a message another thread sent is being handled too.
+    return m_pControl != nullptr && m_pControl->IsSendingNotice(hdr);
 }
 
 BOOL CZqBrowseWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)

@@ -239,7 +239,9 @@ int CGridTrendDetail::FillDetailRow(int row, int dataRow, CWnd*, int priceUnit, 
         time.Format("%02d:%02d%c", clock / 60, clock % 60, static_cast<char>(tick.extra & 0xFF));
     } else {
         CTime at;
-        if (!MinuteOffsetToTime(&at, stock->key.type, tick.minute, false, 0))
+        // A trade pushed after the close comes one minute past the day's last: it shows at the
+        // close, not as an empty row (a page of such rows showed blank).
+        if (!MinuteOffsetToTime(&at, stock->key.type, tick.minute, false, 2))
             return 0;
         if (m_lastDrawnMinute == tick.minute && tick.seconds != 0)
             time.Format("% 3s.%02d", "", tick.seconds);

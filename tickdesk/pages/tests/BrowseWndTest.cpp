@@ -3,8 +3,10 @@
 // can cancel, post data that is not there arrives empty, and titles are passed on.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <atomic>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 #include "platform/html/HtmlCtrl.h"
 #include "tickdesk/pages/ZqBrowseWnd.h"
@@ -86,6 +88,55 @@ TEST(BrowseWndTest, RelaysAllButTheFirstNavigationOfTheProcess)
     second.DestroyWindow();
     first.DestroyWindow();
     ::DeleteFileA(page.c_str());
+}
+
+// A parent that navigates its host's control inside the handling of a message another thread
+// sent it.
+constexpr UINT kNavigateWhileSent = WM_APP + 7;
+class CSentParent : public CEventParent {
+public:
+    CZqBrowseWnd* host = nullptr;
+    std::string page;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == kNavigateWhileSent)
+            return host->GetBrowserControl()->Navigate(page.c_str()) ? 1 : 2;
+        return CEventParent::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST(BrowseWndTest, NoticesAreRelayedWhileAMessageFromAnotherThreadIsHandled)
+{
+    CSentParent parent;
+    parent.page = TempPage("browse_sent.htm", "<title>线程页</title><p>正文");
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "sent", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, NULL, NULL));
+    CZqBrowseWnd host;
+    parent.host = &host;
+    ASSERT_TRUE(host.Create(&parent, CRect(0, 0, 300, 200), 1));
+    ASSERT_NE(host.CreateBrowserControl(), nullptr);
+    parent.urls.clear();
+    parent.titles.clear();
+    std::atomic<bool> done{false};
+    DWORD_PTR result = 0;
+    std::thread sender([&] {
+        ::SendMessageTimeoutA(parent.m_hWnd, kNavigateWhileSent, 0, 0, SMTO_NORMAL, 30000, &result);
+        done = true;
+    });
+    while (!done) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT | QS_SENDMESSAGE);
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+    }
+    sender.join();
+    EXPECT_EQ(result, 1u);
+    EXPECT_EQ(parent.urls, std::vector<std::string>{parent.page});
+    EXPECT_EQ(parent.titles, std::vector<std::string>{"线程页"});
+    host.DestroyWindow();
+    parent.DestroyWindow();
+    ::DeleteFileA(parent.page.c_str());
 }
 
 }  // namespace

@@ -226,4 +226,36 @@ TEST_F(TrendDetailTest, PushedTradeBlocksAppendUntilTheMinuteGoesBack)
     EXPECT_EQ(5, table->GetTicks()[1].minute);
 }
 
+// Trades pushed after the close carry the minute past the day's last one. Whether the page
+// shown has room for the push or is full (the push then starts a page of its own, which is all
+// the user sees) depends on the page's height; either way the push shows at the close.
+TEST_F(TrendDetailTest, TradesPushedAfterTheCloseShowAtTheCloseOnAFullPageAndWithRoomLeft)
+{
+    const StockKey key = Key(kShanghaiA, "600000");
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full page" : "room left");
+        auto table = Open<CGridTrendDetail>(kShanghaiA, "600000");
+        Feed(*table, TickAnswer(*table, key, {Tick(240, 0, 10100, 1000)}));
+        const int capacity = table->GetRowsPerSection() * table->GetSectionCount();
+        ASSERT_GT(capacity, 2);
+        const int count = full ? capacity : capacity - 1;
+        std::vector<DetailTick> ticks;
+        for (int i = 0; i < count; ++i)
+            ticks.push_back(Tick(static_cast<int16_t>(240 - count + 1 + i), 0, 10100 + i, 1000 * (i + 1)));
+        Feed(*table, TickAnswer(*table, key, ticks));
+        ASSERT_EQ(static_cast<size_t>(count), table->GetTicks().size());
+        ASSERT_EQ(1, table->GetPageCount());
+        ASSERT_EQ(CString("15:00"), CellText(*table, count, 11000)) << "the answer's closing trade";
+
+        EXPECT_EQ(1, Feed(*table, QuotePush(key, 112, 241, 10500, 1000 * (count + 1))));
+        ASSERT_EQ(static_cast<size_t>(count + 1), table->GetTicks().size());
+        EXPECT_EQ(full ? 2 : 1, table->GetPageCount());
+        EXPECT_EQ(table->GetPageCount() - 1, table->GetCurrentPage()) << "the newest trades stay in view";
+        const int row = full ? 1 : count + 1;
+        ASSERT_EQ(row + 1, table->GetRowCount());
+        EXPECT_EQ(CString("15:00"), CellText(*table, row, 11000));
+        EXPECT_NE(CellText(*table, row, 11001).Find("10.50"), -1) << "and its price";
+    }
+}
+
 }  // namespace
