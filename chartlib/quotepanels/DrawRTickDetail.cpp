@@ -201,7 +201,9 @@ bool CDrawRTickDetail::FormatTime(const TickRecord& tick, char* text, size_t siz
         return true;
     }
     CTime clock;
-    if (MinuteOffsetToTime(&clock, word, tick.minute, false, 0) == 0)
+    // A trade pushed after the close comes one minute past the day's last: it shows at the
+    // close, not as no row.
+    if (MinuteOffsetToTime(&clock, word, tick.minute, false, 2) == 0)
         return false;
     std::snprintf(text, size, "%02d:%02d:%02d", clock.GetHour(), clock.GetMinute(), tick.seconds % 100);
     return true;

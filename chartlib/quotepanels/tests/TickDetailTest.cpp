@@ -173,6 +173,18 @@ TEST_F(TickList, PushedQuotesAddARowOnlyWhenTheTotalVolumeGrows)
     EXPECT_EQ(3, table->filledRows);
 }
 
+TEST_F(TickList, ATradePushedAfterTheCloseShowsAtTheClose)
+{
+    StockEntry* share = Find(0x1101, "600000");
+    auto table = Make(share, 0);
+    ASSERT_TRUE(TakeAnswer(*table, &host, SharePush(share->key, 240, 0, 10500, 1000, 10400, 10500)));
+    EXPECT_EQ("15:00:00|+10.50|+10", Row(*table, 0));
+    // One minute past the day's last trading minute, as the server pushes the closing auction.
+    ASSERT_TRUE(TakeAnswer(*table, &host, SharePush(share->key, 241, 3, 10600, 1500, 10500, 10600)));
+    ASSERT_EQ(2, table->filledRows);
+    EXPECT_EQ("15:00:03|+10.60|+5", Row(*table, 1));
+}
+
 TEST_F(TickList, TickAnswersRebuildTheListAndTheSnapshotShowsItsLast18)
 {
     StockEntry* share = Find(0x1101, "600000");
