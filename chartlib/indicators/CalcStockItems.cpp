@@ -76,13 +76,32 @@ bool BeginStockItem(CalcItem& item, const StockEntry* stock) {
     return true;
 }
 
-void ReturnCalcSourceBars() {
+void ReturnCalcSourceBars(SourceLoan& loan) {
+    if (loan.load == 0) return;
     std::lock_guard<std::mutex> hold(GetStockEvaluationLock());
-    if (CZqDataSource* source = GetCalcDataSource()) source->ReturnLentBars();
+    CZqDataSource* source = GetCalcDataSource();
+    if (source != nullptr && source->LoadCount() == loan.load) source->ReturnLentBars();
+    loan = SourceLoan{};
+}
+
+BarSnapshot* TakeLoanSnapshot(SourceLoan& loan, const StockEntry* stock, const CalcMatch& match) {
+    if (loan.load == 0 || loan.item == nullptr || stock == nullptr) return nullptr;
+    float record[kFinanceFloatCount];
+    CZqDataSource::FetchStockRecord(&stock->key, record);
+    std::lock_guard<std::mutex> hold(GetStockEvaluationLock());
+    CZqDataSource* source = GetCalcDataSource();
+    if (source == nullptr) return nullptr;
+    if (source->LoadCount() != loan.load) {
+        // Another thread's bars, or none after it gave them back: the loan's are still there.
+        CalcItem& item = *loan.item;
+        LoadStockIntoSource(item, stock, record, item.bars.data() + loan.first, loan.count, true);
+        loan.load = source->LoadCount();
+    }
+    return GetBarSnapshot(match);
 }
 
 int RunItemOverBars(CalcItem& item, const StockEntry* stock, int first, int count, bool valueMode, double* value,
-                    ItemBarsLoan loan) {
+                    ItemBarsLoan loan, SourceLoan* held) {
     const ItemTexts texts(item);
     // Binding may name columns (a send): before the lock.
     if (!BindCalcItemOperands(&item, texts.name, texts.kind, texts.text1, texts.text2, texts.text3)) return 0;
@@ -94,6 +113,8 @@ int RunItemOverBars(CalcItem& item, const StockEntry* stock, int first, int coun
     // shared by the scanning threads: a loan ends under the lock.
     LoadStockIntoSource(item, stock, record, item.bars.data() + first, count, loan != ItemBarsLoan::kCopied);
     const LentBars evaluation(loan == ItemBarsLoan::kForTheEvaluation ? GetCalcDataSource() : nullptr);
+    if (held != nullptr && loan == ItemBarsLoan::kUntilReturned)
+        if (CZqDataSource* source = GetCalcDataSource()) *held = SourceLoan{&item, first, count, source->LoadCount()};
     if (EvaluateCalcItem(texts.name, texts.kind, texts.text1, texts.text2, texts.text3, &item, 0, count,
                          lastBarsOnly ? 1 : 0) < 0)
         return 0;

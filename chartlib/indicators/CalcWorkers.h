@@ -17,6 +17,10 @@ DWORD WINAPI HistoryScanCalc(LPVOID stateWord);
 DWORD WINAPI BlockReportCalc(LPVOID stateWord);
 DWORD WINAPI UserBlockCalc(LPVOID stateWord);
 DWORD WINAPI TechSortCalc(LPVOID stateWord);
+// For tests: called on the selection's thread between a stock's evaluation and its match
+// snapshot, where another scanning thread may load its own stock into the shared source.
+using SelectionSnapshotHook = void (*)(const StockEntry* stock);
+void SetSelectionSnapshotHook(SelectionSnapshotHook hook);
 
 // Releases every group of the shared list with its items.
 void ClearCalcGroups();

@@ -1,7 +1,6 @@
 // The condition selection: every stock of the range against the request's conditions, each
 // reported to the requesting window as matched (4) or not (99).
 #include <memory>
-#include <mutex>
 #include "chartlib/indicators/CalcConditions.h"
 #include "chartlib/indicators/CalcGroup.h"
 #include "chartlib/indicators/CalcNotices.h"
@@ -17,12 +16,13 @@
 #include "formula/engine/ElementPool.h"
 #include "formula/engine/FormulaDataSources.h"
 #include "formula/engine/FormulaMarkers.h"
-#include "formula/engine/StockEvaluationLock.h"
 #include "shared/market/StockEntry.h"
 
 namespace {
 
-void EvaluateSelectionItem(CalcItem& item, const StockEntry* stock, uint16_t flags) {
+SelectionSnapshotHook g_snapshotHook = nullptr;
+
+void EvaluateSelectionItem(CalcItem& item, const StockEntry* stock, uint16_t flags, SourceLoan& loan) {
     if (!BeginStockItem(item, stock)) return;
     uint8_t packet[40];
     BuildItemBarPacket(item, packet);
@@ -30,7 +30,7 @@ void EvaluateSelectionItem(CalcItem& item, const StockEntry* stock, uint16_t fla
     if (item.bars.empty()) return;
     // Lent until the stock's matches are counted: the match snapshot reads the source's bars then.
     item.result = RunItemOverBars(item, stock, 0, static_cast<int>(item.bars.size()), false, nullptr,
-                                  ItemBarsLoan::kUntilReturned);
+                                  ItemBarsLoan::kUntilReturned, &loan);
 }
 
 // The group's matches for the stock from its items' (step 3 of the selection).
@@ -47,17 +47,14 @@ void CollectGroupMatches(CalcGroup& group, bool allBars) {
 }
 
 // The stock's count of matches over every group; *snapshot gets the first match's bar.
-int CountStockMatches(const StockEntry* stock, uint16_t flags, BarSnapshot** snapshot) {
+int CountStockMatches(const StockEntry* stock, uint16_t flags, BarSnapshot** snapshot, SourceLoan& loan) {
     CalcState& calc = GetCalcState();
     const INT_PTR groups = calc.groups.GetSize();
     auto* first = static_cast<CalcGroup*>(calc.groups.GetAt(0));
     int count = 0;
     if (groups == 1) {
         count = static_cast<int>(first->matches.size());
-        if (count > 0) {
-            std::lock_guard<std::mutex> hold(GetStockEvaluationLock());
-            *snapshot = GetBarSnapshot(first->matches.front());
-        }
+        if (count > 0) *snapshot = TakeLoanSnapshot(loan, stock, first->matches.front());
         if (count > 0 && (flags & kCalcKeepCodeMatches)) AddCodeMatches(stock->key, first->matches);
         first->matches.clear();
         return count;
@@ -94,6 +91,7 @@ void SelectOverRange(const CalcRequest& request, CPtrArray* tables) {
         else SendCalcMessage(code, reinterpret_cast<LPARAM>(&result));
     };
     int matched = 0;
+    SourceLoan loan;  // the stock's bars the source reads last
     for (int s = 0; s < total && CalcKeepsRunning(); ++s) {
         auto* stock = static_cast<StockEntry*>(calc.range.GetAt(s));
         if (tables != nullptr)
@@ -102,14 +100,15 @@ void SelectOverRange(const CalcRequest& request, CPtrArray* tables) {
             auto* group = static_cast<CalcGroup*>(calc.groups.GetAt(g));
             for (auto& item : group->items) {
                 if (!CalcKeepsRunning()) break;
-                EvaluateSelectionItem(*item, stock, request.flags);
+                EvaluateSelectionItem(*item, stock, request.flags, loan);
             }
             CollectGroupMatches(*group, allBars);
         }
         if (!CalcKeepsRunning()) break;  // the groups' deletion then ends the loan
+        if (g_snapshotHook != nullptr && stock != nullptr) g_snapshotHook(stock);
         BarSnapshot* snapshot = nullptr;
-        const int count = stock != nullptr ? CountStockMatches(stock, request.flags, &snapshot) : 0;
-        ReturnCalcSourceBars();  // before the next stock's bars replace the items' ones
+        const int count = stock != nullptr ? CountStockMatches(stock, request.flags, &snapshot, loan) : 0;
+        ReturnCalcSourceBars(loan);  // before the next stock's bars replace the items' ones
         std::unique_ptr<BarSnapshot> owned(snapshot);  // a receiver copies what it keeps
         result.index = s;
         detail.item = stock;
@@ -128,6 +127,8 @@ void SelectOverRange(const CalcRequest& request, CPtrArray* tables) {
 }
 
 }  // namespace
+
+void SetSelectionSnapshotHook(SelectionSnapshotHook hook) { g_snapshotHook = hook; }
 
 DWORD WINAPI ConditionSelectCalc(LPVOID) {
     CalcState& calc = GetCalcState();

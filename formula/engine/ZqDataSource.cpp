@@ -137,6 +137,7 @@ int CZqDataSource::SetBars(const void* records, int32_t count, int32_t volumeUni
     if (TestRootFlags(kSourceWantsFinance)) FetchFinance(&m_pRequest->key);
     m_barCount = count;
     m_pBarRecords = static_cast<const uint8_t*>(records);
+    ++m_loadCount;
     m_pending.Hold(m_pBarRecords, first, count,
                    {m_priceUnit.value, m_volumeUnit.value, m_amountUnit.value, m_netValueUnit.value}, lent);
     return 1;

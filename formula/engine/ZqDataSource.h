@@ -76,6 +76,9 @@ public:
                 int32_t priceUnit, int16_t priceDecimals, int key, bool keep, bool lent = false);
     // The caller is done with lent records: the series not read by now hold invalid bars.
     void ReturnLentBars() { m_pending.EndLoan(); }
+    // Counts the SetBars calls: a caller that reads its bars again in a later lock scope of a
+    // shared source tells by it whether another one loaded its own in between.
+    uint64_t LoadCount() const { return m_loadCount; }
     // 1; -1 without a usable reference or main window; -2 without a request; 0 for a security
     // the main program does not know; -3 when it has no bars.
     int LoadAlignedBars(LPCSTR code);
@@ -132,6 +135,7 @@ public:
     CMapWordToPtr m_series;  // DataSeries*, owned
     int32_t m_barCount;
     const uint8_t* m_pBarRecords;
+    uint64_t m_loadCount = 0;
     CZqDataSource* m_pReference;
     CZqDataSource* m_pChild1;
     CZqDataSource* m_pChild0;

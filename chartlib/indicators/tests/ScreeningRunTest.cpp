@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <map>
+#include <random>
 #include <set>
+#include <thread>
 #include "CalcTestSupport.h"
+#include "chartlib/indicators/CalcItem.h"
 #include "chartlib/indicators/CalcNotices.h"
+#include "chartlib/indicators/CalcStockItems.h"
 #include "chartlib/indicators/CalcWorkers.h"
 #include "chartlib/indicators/CodeMatches.h"
 #include "datastore/LocalDataSource.h"
 #include "formula/engine/BlockColumn.h"
+#include "formula/engine/ElementPool.h"
 #include "formula/engine/FormulaDataSources.h"
 #include "formula/engine/FormulaMarkers.h"
 #include "formula/engine/IndicatorLine.h"
@@ -161,6 +166,78 @@ TEST_F(ScreeningRun, SelectionReportsEveryStockInOrderAndMatchesDirectEvaluation
     // A sender of another process is not read: the window's gate answers 0.
     CalcResult fake;
     EXPECT_EQ(0, SendMessageA(window.Handle(), g_msgCompileData, 4, reinterpret_cast<LPARAM>(&fake)));
+}
+
+// Another scanning thread (an alert scan's or a history scan's evaluation) loading its own stock
+// into the shared calculation source between a selection's evaluation of a stock and its match
+// snapshot: the snapshot still shows the selected stock's bar.
+struct Interleaver {
+    std::mt19937 random{20261230};
+    std::map<const StockEntry*, BarBlock> bars;
+    std::vector<StockEntry*> stocks;
+    UnionItem* condition = nullptr;
+    int loads = 0;
+
+    static Interleaver* current;
+    static void Hook(const StockEntry* selected) { current->LoadAnother(selected); }
+
+    void LoadAnother(const StockEntry* selected) {
+        const int choice = static_cast<int>(random() % 4);
+        if (choice == 0) return;  // no other load this time
+        StockEntry* other = nullptr;
+        while (other == nullptr || other->GetCode() == selected->GetCode() || bars[other].empty())
+            other = stocks[random() % stocks.size()];
+        // Lent and given back within its lock as the alert and history scans do, or copied.
+        const ItemBarsLoan loan = choice == 3 ? ItemBarsLoan::kCopied : ItemBarsLoan::kForTheEvaluation;
+        std::thread scan([&] {
+            ElementPoolScope pool;  // as the scanning threads set themselves up
+            ThreadDataSourceScope own(GetCalcDataSource());
+            CalcItem item(condition, false);
+            item.SetPeriod(kDayPeriod);
+            item.SetStockKey(other->key);
+            item.bars = bars[other];
+            RunItemOverBars(item, other, 0, static_cast<int>(item.bars.size()), false, nullptr, loan);
+        });
+        scan.join();
+        ++loads;
+    }
+};
+Interleaver* Interleaver::current = nullptr;
+
+TEST_F(ScreeningRun, SnapshotShowsTheSelectedStocksBarWhenAnotherThreadLoadsBetween) {
+    auto condition = Condition("SEL1", 2, 8);
+    auto scanCondition = Condition("SEL1", 2, 8);
+    request.flags = kCalcSingle | kCalcAllBars;  // every matching bar of a stock is a candidate
+    request.condition = condition.get();
+    Interleaver interleaver;
+    interleaver.condition = scanCondition.get();
+    interleaver.stocks = Stocks();
+    for (StockEntry* stock : Stocks()) interleaver.bars[stock] = DemoDayBars(stock);
+    Interleaver::current = &interleaver;
+    SetSelectionSnapshotHook(&Interleaver::Hook);
+    int checked = 0;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        CalcWindow window;
+        Run(window);
+        for (const SeenMessage& m : window.messages) {
+            if (m.code != 4) continue;
+            const BarBlock& bars = interleaver.bars[m.stock];
+            const BarRecord* bar = nullptr;
+            for (const BarRecord& b : bars)
+                if (static_cast<float>(b.date) == m.snapshotDate) bar = &b;
+            ASSERT_NE(nullptr, bar) << m.stock->GetCode() << " " << m.snapshotDate;
+            EXPECT_FLOAT_EQ(static_cast<float>(bar->open / 1000.0), m.snapshot.open) << m.stock->GetCode();
+            EXPECT_FLOAT_EQ(static_cast<float>(bar->high / 1000.0), m.snapshot.high) << m.stock->GetCode();
+            EXPECT_FLOAT_EQ(static_cast<float>(bar->low / 1000.0), m.snapshot.low) << m.stock->GetCode();
+            EXPECT_FLOAT_EQ(static_cast<float>(bar->close / 1000.0), m.snapshot.close) << m.stock->GetCode();
+            ++checked;
+        }
+    }
+    SetSelectionSnapshotHook(nullptr);
+    Interleaver::current = nullptr;
+    EXPECT_GT(checked, 8);
+    EXPECT_GT(interleaver.loads, checked / 2);
 }
 
 // Matched stocks and their match dates (from the code map) of one selection.
