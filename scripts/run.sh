@@ -289,6 +289,22 @@ lay_window() {
   at=$(xwininfo -id "$id" -display "$DISPLAY" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print "+" x "+" y }')
   xwd -id "$id" -silent -display "$DISPLAY" | convert "$build/$file" xwd:- -geometry "$at" -composite "$build/$file"
 }
+# lay_wizard FILE: the keyboard wizard laid over FILE. It has no caption: it is the topmost
+# shown pop-up of the program without a name that is large enough to hold its list.
+lay_wizard() {
+  local file=$1 id at
+  id=$(xwininfo -root -tree -display "$DISPLAY" | awk '/\(has no name\): \("peltomark.exe"/ {
+      split($7, g, /[x+]/); if (g[1] >= 120 && g[2] >= 150) print $1 }' | while read -r w; do
+      xwininfo -id "$w" -display "$DISPLAY" | grep -q 'Map State: IsViewable' && { echo "$w"; break; }
+    done || true)
+  if [ -z "$id" ]; then
+    echo "run.sh: no keyboard wizard shown for $file" >&2
+    failed=1
+    return 1
+  fi
+  at=$(xwininfo -id "$id" -display "$DISPLAY" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print "+" x "+" y }')
+  xwd -id "$id" -silent -display "$DISPLAY" | convert "$build/$file" xwd:- -geometry "$at" -composite "$build/$file"
+}
 window_hash() {
   local id
   id=$(window_id "$1")
@@ -349,6 +365,15 @@ wait_window() {
   done
   [ $rc -eq 0 ] || { echo "run.sh: no window \"$1\"" >&2; failed=1; }
   return $rc
+}
+# after_window_shown NAME: until the program shows its window NAME, at most 40 tries.
+after_window_shown() {
+  local name=$1 tries=0
+  while ! shotkeys window "$name" shown; do
+    tries=$((tries + 1))
+    [ $tries -lt 40 ] || { echo "run.sh: no window \"$name\"" >&2; failed=1; return 1; }
+    sleep 0.5
+  done
 }
 # holds ID TEXT: whether the login dialog's control reads the text.
 holds() { shotkeys window 登录 holds "$1" "$2" >/dev/null 2>&1; }
@@ -449,6 +474,7 @@ fi
 # formula and security rows, then Escape closes the wizard again.
 after "the keyboard wizard" keys grid type "${ZQ_SHOT_WIZARD_TEXT:-6}"
 shot screenshot-wizard.png
+lay_wizard screenshot-wizard.png || true
 after "the report without the wizard" keys focus escape
 # The page keys: a whole demo code typed on the report and Enter open its minute page, F1 its
 # trade details (build/run/screenshot-details.png), Escape the chart again, F5 its day K-line
@@ -482,6 +508,7 @@ shot screenshot-kline-series.png
 # (build/run/screenshot-wizard-formula.png); Escape closes it again.
 after "the keyboard wizard over the K-line" keys page type MA
 shot screenshot-wizard-formula.png
+lay_wizard screenshot-wizard-formula.png || true
 after "the K-line without the wizard" keys focus escape
 # The page menu's 修改数据 on the K-line: the data maintenance window on the cursor bar
 # (build/run/screenshot-data-maintain.png), closed by its 退出; then 分析 -> 财务/除权数据(&F)...
@@ -905,14 +932,6 @@ after "the report after the data management sheet" keys window 数据管理 clic
 # (build/run/screenshot-add-to-block.png: the new block, its stocks and the count line); 确定
 # hands it over. Then 所属板块... (30255) on the chart of the report's row lists the blocks
 # of its stock (build/run/screenshot-block-include.png), 关闭 hides it and Escape goes back.
-after_window_shown() {
-  local name=$1 tries=0
-  while ! shotkeys window "$name" shown; do
-    tries=$((tries + 1))
-    [ $tries -lt 40 ] || { echo "run.sh: no window \"$name\"" >&2; failed=1; return 1; }
-    sleep 0.5
-  done
-}
 # With --quoteserver, 系统 -> 数据下载(&L)... (command 30235 to the active page frame): the window
 # "从 127.0.0.1:N 下载" on its own thread and connection lists the server's markets under
 # 所有品种; the Shanghai market ticked, 日线 with 全部补充 and 开始 run the counter and the bar to
