@@ -702,12 +702,12 @@ info_filed() { [ -s "$build/bin/$info_news" ]; }
 if [ $quoteserver -eq 1 ]; then
   rm -f "$build/bin/$info_news"
   after "the 资讯 menu" xdotool mousemove --sync 140 14 click 1
-  # The provider's row lies below 资讯树, 资讯检索, 资讯收藏夹, 实时解盘, 预约功能申请, 连接到资讯...
-  # (rows of 22 pixels from 38 on) and a separator (7 pixels); its pop-up's first item 2 pixels
-  # lower.
-  after "the demo provider's items" xdotool mousemove --sync 175 177 click 1
+  # The provider's row lies below 资讯树, 资讯检索, 资讯收藏夹, 实时解盘, 研报检索..., 预约功能申请,
+  # 连接到资讯..., 发表地雷 (rows of 22 pixels from 38 on) and a separator (7 pixels); its pop-up's
+  # first item 2 pixels lower.
+  after "the demo provider's items" xdotool mousemove --sync 175 221 click 1
   shot screenshot-info-menu.png
-  after "the chosen item" xdotool mousemove --sync 365 179 click 1
+  after "the chosen item" xdotool mousemove --sync 365 223 click 1
   for _ in $(seq 1 $((limit * 2))); do info_filed && break; sleep 0.5; done
   if info_filed; then
     (cd "$build/bin" && find InfoData -type f -printf '%s\t%p\n' | sort -k2) >"$build/infodata.txt"
@@ -735,7 +735,11 @@ control() {
   read -r -t 10 answer <&3 || true
   exec 3<&- 3>&-
   answer=${answer%$'\r'}
-  [ "$answer" = ok ] || { echo "run.sh: control '$*' answered '$answer'" >&2; failed=1; return 1; }
+  # "ok", or "ok N" from the lines that reach N sessions (announce, notice).
+  case "$answer" in
+    ok | "ok "[0-9]*) ;;
+    *) echo "run.sh: control '$*' answered '$answer'" >&2; failed=1; return 1 ;;
+  esac
 }
 if [ $quoteserver -eq 1 ]; then
   after "the alarm settings" keys frame command 30023
