@@ -22,7 +22,7 @@
 # deleted into 回收站 (screenshot-formula-bin.png), the editor of 新建 with a compile error
 # (screenshot-formula-editor.png), 引入 of a formula file into its import dialog
 # (screenshot-formula-import.png), then 交易优选 with its first trading system
-# tested (screenshot-exch-optimize.png) and 系统测试... walked to ⑤ with 600000 and 000002
+# tested (screenshot-exch-optimize.png) and 系统测试... walked to ⑤ with 600000 and 000001
 # (screenshot-backtest-wizard.png) and run into 评测结果 (screenshot-backtest-result.png), before it the indicator combinations page of
 # 定义画面... for screenshot-indicator-combinations.png, and 加入到板块... making 我的板块 for
 # screenshot-add-to-block.png and 所属板块... on a chart for screenshot-block-include.png; back on
@@ -144,6 +144,15 @@ fi
 if [ -e "$build/bin/Block/UsrDefblock.def" ]; then
   key=$(printf '我的板块' | iconv -f UTF-8 -t GBK)
   LC_ALL=C sed -i "/^${key}=/d" "$build/bin/Block/UsrDefblock.def"
+fi
+# The fields road makes the field group 演示字段: an earlier run's section leaves
+# Setting\TableColGroup.cfg (a GBK file), so that the dialog offers the name afresh.
+if [ -e "$build/bin/Setting/TableColGroup.cfg" ]; then
+  group=$(printf '[演示字段]' | iconv -f UTF-8 -t GBK)
+  LC_ALL=C awk -v g="$group" '{ line = $0; sub(/\r$/, "", line) }
+    line == g { skip = 1; next } skip && line ~ /^\[/ { skip = 0 } !skip' \
+    "$build/bin/Setting/TableColGroup.cfg" >"$build/bin/Setting/TableColGroup.cfg.new" &&
+    mv -f "$build/bin/Setting/TableColGroup.cfg.new" "$build/bin/Setting/TableColGroup.cfg"
 fi
 # The formula road deletes KDJ into 回收站: an earlier run's Setting\技术指标.exp is moved to
 # build/run/技术指标.exp.last, and the program's start writes the default tree again.
@@ -289,14 +298,23 @@ lay_window() {
   at=$(xwininfo -id "$id" -display "$DISPLAY" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print "+" x "+" y }')
   xwd -id "$id" -silent -display "$DISPLAY" | convert "$build/$file" xwd:- -geometry "$at" -composite "$build/$file"
 }
-# lay_wizard FILE: the keyboard wizard laid over FILE. It has no caption: it is the topmost
-# shown pop-up of the program without a name that is large enough to hold its list.
-lay_wizard() {
-  local file=$1 id at
-  id=$(xwininfo -root -tree -display "$DISPLAY" | awk '/\(has no name\): \("peltomark.exe"/ {
+# wizard_window: the X window of the shown keyboard wizard, if any. It has no caption: it is the
+# topmost shown pop-up of the program without a name that is large enough to hold its list.
+wizard_window() {
+  xwininfo -root -tree -display "$DISPLAY" | awk '/\(has no name\): \("peltomark.exe"/ {
       split($7, g, /[x+]/); if (g[1] >= 120 && g[2] >= 150) print $1 }' | while read -r w; do
-      xwininfo -id "$w" -display "$DISPLAY" | grep -q 'Map State: IsViewable' && { echo "$w"; break; }
-    done || true)
+    xwininfo -id "$w" -display "$DISPLAY" | grep -q 'Map State: IsViewable' && { echo "$w"; break; }
+  done || true
+}
+# wizard_shot FILE: as shot once the keyboard wizard shows (at most ZQ_SHOT_TIMEOUT seconds),
+# with its picture laid over the capture, which leaves its own X window black.
+wizard_shot() {
+  local file=$1 id="" at deadline=$((SECONDS + limit))
+  while [ -z "$id" ] && [ $SECONDS -lt $deadline ]; do
+    id=$(wizard_window)
+    [ -n "$id" ] || sleep 0.5
+  done
+  shot "$file"
   if [ -z "$id" ]; then
     echo "run.sh: no keyboard wizard shown for $file" >&2
     failed=1
@@ -473,8 +491,7 @@ fi
 # The keyboard wizard: 6 typed on the report, the shot while the wizard shows its command,
 # formula and security rows, then Escape closes the wizard again.
 after "the keyboard wizard" keys grid type "${ZQ_SHOT_WIZARD_TEXT:-6}"
-shot screenshot-wizard.png
-lay_wizard screenshot-wizard.png || true
+wizard_shot screenshot-wizard.png || true
 after "the report without the wizard" keys focus escape
 # The page keys: a whole demo code typed on the report and Enter open its minute page, F1 its
 # trade details (build/run/screenshot-details.png), Escape the chart again, F5 its day K-line
@@ -507,8 +524,7 @@ shot screenshot-kline-series.png
 # MA typed on the K-line page: the wizard lists the formulas beginning with MA
 # (build/run/screenshot-wizard-formula.png); Escape closes it again.
 after "the keyboard wizard over the K-line" keys page type MA
-shot screenshot-wizard-formula.png
-lay_wizard screenshot-wizard-formula.png || true
+wizard_shot screenshot-wizard-formula.png || true
 after "the K-line without the wizard" keys focus escape
 # The page menu's 修改数据 on the K-line: the data maintenance window on the cursor bar
 # (build/run/screenshot-data-maintain.png), closed by its 退出; then 分析 -> 财务/除权数据(&F)...
@@ -714,6 +730,10 @@ if [ $quoteserver -eq 1 ]; then
     LC_ALL=C grep -a "information 0x0502 .*/${info_news##*/}" "$build/quoteserver.log" | iconv -f gbk -t utf-8 -c |
       tail -n 1 >>"$build/infodata.txt" || true
     echo "listing: $build/infodata.txt"
+    # The choice also opened the page 信息树浏览 with the three titles: Escape leaves it, so
+    # that the dialogs below open over the report.
+    settled "the information list page" changed_from "" || true
+    after "the report after the information list" keys page escape
   else
     echo "run.sh: the 资讯 item's news were not filed within $limit s" >&2
     failed=1
@@ -1073,7 +1093,7 @@ shot_window "交易优选" screenshot-exch-optimize.png || true
 keys window 交易优选 command 2
 # 分析 → 系统测试... (command 30086 to the active page frame): the test wizard "系统测试平台"
 # with ① the demo tree's average-cross system chosen, ② the last year and ③ the default close
-# rules kept, ④ 600000 and 000002 typed through the keyboard wizard, ⑤ with its settings report
+# rules kept, ④ 600000 and 000001 typed through the keyboard wizard, ⑤ with its settings report
 # (build/run/screenshot-backtest-wizard.png); 执行 runs the test with the bar in the button row
 # and "评测结果" opens on its summary (build/run/screenshot-backtest-result.png).
 # ①'s caption names the formula an earlier run left in exchsetting.cfg.
@@ -1085,7 +1105,7 @@ if after_window_shown "系统评测-*"; then
   keys window 系统评测-均线交叉-平仓设置 command 12324
   if after_window_shown 系统评测-均线交叉-市场模型设置; then
     # 加入股票 opens the keyboard wizard over the page, which takes the code.
-    for code in 600000 000002; do
+    for code in 600000 000001; do
       keys window 系统评测-均线交叉-市场模型设置 pagecommand 1014
       after_window 系统评测-均线交叉-市场模型设置 "the test stock $code" keys wizardcode "$code"
     done
