@@ -100,10 +100,23 @@ start_quoteserver() {
   echo "run.sh: the quote server did not start (see $log)" >&2
   exit 1
 }
+# The loopback server points the quotes site of Setting\Communication.ini at its own port, where
+# nothing listens once it has stopped: a --quoteserver run keeps the file as it was before in
+# build/run/Communication.ini.plain, and a later run without the server puts it back, so that
+# the program does not keep asking for a login at a dead port.
+site_settings() {
+  local ini="$build/bin/Setting/Communication.ini" kept="$build/Communication.ini.plain"
+  if [ $quoteserver -eq 1 ]; then
+    if [ -e "$ini" ] && [ ! -e "$kept" ]; then cp -f "$ini" "$kept"; fi
+  elif [ -e "$kept" ]; then
+    mv -f "$kept" "$ini"
+  fi
+}
 stop_quoteserver() { if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; fi; }
 if [ -n "${DISPLAY:-}" ]; then
   zq_init_prefix
   demo_data
+  site_settings
   if [ $quoteserver -eq 0 ]; then
     cd "$build/bin" && exec "$WINE" Peltomark.exe "$@"
   fi
@@ -116,6 +129,7 @@ trap 'stop_quoteserver; "$WINESERVER" -k 2>/dev/null || true; zq_stop_xvfb' EXIT
 zq_start_xvfb
 zq_init_prefix
 demo_data
+site_settings
 # The road expects the built-in pages: the page files an earlier run saved in SelfDir (a
 # minute page kept on another stock, say) are moved to build/run/SelfDir.last, not deleted.
 keep_last_pages() {
@@ -816,7 +830,11 @@ if [ $quoteserver -eq 1 ]; then
     shot_window "资讯录入*" screenshot-info-send.png
     keys window "资讯录入*" command 2
   else
-    echo "run.sh: 发表地雷 opened no 资讯录入: the server's settings grant this login no maintenance right" >&2
+    # Either the server's settings grant this login no maintenance right (a data folder with its
+    # own settings.ini or publish\publishers.ini) or the window came without its caption.
+    echo "run.sh: 发表地雷 showed no window captioned 资讯录入" >&2
+    # A window without its caption holds the focus: Escape closes it before the steps below.
+    after "the report after the publishing window" xdotool key Escape
   fi
 fi
 # --quoteserver: the news ticker in the status bar scrolls the server's dynnews.ini lines; after
@@ -1104,10 +1122,13 @@ if after_window_shown "系统评测-*"; then
   keys window 系统评测-均线交叉-买入设置 command 12324
   keys window 系统评测-均线交叉-平仓设置 command 12324
   if after_window_shown 系统评测-均线交叉-市场模型设置; then
-    # 加入股票 opens the keyboard wizard over the page, which takes the code.
+    # 加入股票 opens the keyboard wizard over the page, which takes the code. The page keeps
+    # the stocks of an earlier run (exchsetting.cfg), and a stock it holds is not listed twice,
+    # so its picture need not change: the wizard's own answer tells whether the code was taken.
     for code in 600000 000001; do
       keys window 系统评测-均线交叉-市场模型设置 pagecommand 1014
-      after_window 系统评测-均线交叉-市场模型设置 "the test stock $code" keys wizardcode "$code"
+      shotkeys wizardcode "$code" || { echo "run.sh: the keyboard wizard did not take $code" >&2; failed=1; }
+      sleep 1
     done
     keys window 系统评测-均线交叉-市场模型设置 command 12324
   fi
