@@ -22,7 +22,7 @@
 # deleted into 回收站 (screenshot-formula-bin.png), the editor of 新建 with a compile error
 # (screenshot-formula-editor.png), 引入 of a formula file into its import dialog
 # (screenshot-formula-import.png), then 交易优选 with its first trading system
-# tested (screenshot-exch-optimize.png) and 系统测试... walked to ⑤ with 600000 and 000002
+# tested (screenshot-exch-optimize.png) and 系统测试... walked to ⑤ with 600000 and 000001
 # (screenshot-backtest-wizard.png) and run into 评测结果 (screenshot-backtest-result.png), before it the indicator combinations page of
 # 定义画面... for screenshot-indicator-combinations.png, and 加入到板块... making 我的板块 for
 # screenshot-add-to-block.png and 所属板块... on a chart for screenshot-block-include.png; back on
@@ -100,10 +100,23 @@ start_quoteserver() {
   echo "run.sh: the quote server did not start (see $log)" >&2
   exit 1
 }
+# The loopback server points the quotes site of Setting\Communication.ini at its own port, where
+# nothing listens once it has stopped: a --quoteserver run keeps the file as it was before in
+# build/run/Communication.ini.plain, and a later run without the server puts it back, so that
+# the program does not keep asking for a login at a dead port.
+site_settings() {
+  local ini="$build/bin/Setting/Communication.ini" kept="$build/Communication.ini.plain"
+  if [ $quoteserver -eq 1 ]; then
+    if [ -e "$ini" ] && [ ! -e "$kept" ]; then cp -f "$ini" "$kept"; fi
+  elif [ -e "$kept" ]; then
+    mv -f "$kept" "$ini"
+  fi
+}
 stop_quoteserver() { if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; fi; }
 if [ -n "${DISPLAY:-}" ]; then
   zq_init_prefix
   demo_data
+  site_settings
   if [ $quoteserver -eq 0 ]; then
     cd "$build/bin" && exec "$WINE" Peltomark.exe "$@"
   fi
@@ -116,6 +129,7 @@ trap 'stop_quoteserver; "$WINESERVER" -k 2>/dev/null || true; zq_stop_xvfb' EXIT
 zq_start_xvfb
 zq_init_prefix
 demo_data
+site_settings
 # The road expects the built-in pages: the page files an earlier run saved in SelfDir (a
 # minute page kept on another stock, say) are moved to build/run/SelfDir.last, not deleted.
 keep_last_pages() {
@@ -144,6 +158,15 @@ fi
 if [ -e "$build/bin/Block/UsrDefblock.def" ]; then
   key=$(printf '我的板块' | iconv -f UTF-8 -t GBK)
   LC_ALL=C sed -i "/^${key}=/d" "$build/bin/Block/UsrDefblock.def"
+fi
+# The fields road makes the field group 演示字段: an earlier run's section leaves
+# Setting\TableColGroup.cfg (a GBK file), so that the dialog offers the name afresh.
+if [ -e "$build/bin/Setting/TableColGroup.cfg" ]; then
+  group=$(printf '[演示字段]' | iconv -f UTF-8 -t GBK)
+  LC_ALL=C awk -v g="$group" '{ line = $0; sub(/\r$/, "", line) }
+    line == g { skip = 1; next } skip && line ~ /^\[/ { skip = 0 } !skip' \
+    "$build/bin/Setting/TableColGroup.cfg" >"$build/bin/Setting/TableColGroup.cfg.new" &&
+    mv -f "$build/bin/Setting/TableColGroup.cfg.new" "$build/bin/Setting/TableColGroup.cfg"
 fi
 # The formula road deletes KDJ into 回收站: an earlier run's Setting\技术指标.exp is moved to
 # build/run/技术指标.exp.last, and the program's start writes the default tree again.
@@ -289,6 +312,31 @@ lay_window() {
   at=$(xwininfo -id "$id" -display "$DISPLAY" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print "+" x "+" y }')
   xwd -id "$id" -silent -display "$DISPLAY" | convert "$build/$file" xwd:- -geometry "$at" -composite "$build/$file"
 }
+# wizard_window: the X window of the shown keyboard wizard, if any. It has no caption: it is the
+# topmost shown pop-up of the program without a name that is large enough to hold its list.
+wizard_window() {
+  xwininfo -root -tree -display "$DISPLAY" | awk '/\(has no name\): \("peltomark.exe"/ {
+      split($7, g, /[x+]/); if (g[1] >= 120 && g[2] >= 150) print $1 }' | while read -r w; do
+    xwininfo -id "$w" -display "$DISPLAY" | grep -q 'Map State: IsViewable' && { echo "$w"; break; }
+  done || true
+}
+# wizard_shot FILE: as shot once the keyboard wizard shows (at most ZQ_SHOT_TIMEOUT seconds),
+# with its picture laid over the capture, which leaves its own X window black.
+wizard_shot() {
+  local file=$1 id="" at deadline=$((SECONDS + limit))
+  while [ -z "$id" ] && [ $SECONDS -lt $deadline ]; do
+    id=$(wizard_window)
+    [ -n "$id" ] || sleep 0.5
+  done
+  shot "$file"
+  if [ -z "$id" ]; then
+    echo "run.sh: no keyboard wizard shown for $file" >&2
+    failed=1
+    return 1
+  fi
+  at=$(xwininfo -id "$id" -display "$DISPLAY" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print "+" x "+" y }')
+  xwd -id "$id" -silent -display "$DISPLAY" | convert "$build/$file" xwd:- -geometry "$at" -composite "$build/$file"
+}
 window_hash() {
   local id
   id=$(window_id "$1")
@@ -349,6 +397,15 @@ wait_window() {
   done
   [ $rc -eq 0 ] || { echo "run.sh: no window \"$1\"" >&2; failed=1; }
   return $rc
+}
+# after_window_shown NAME: until the program shows its window NAME, at most 40 tries.
+after_window_shown() {
+  local name=$1 tries=0
+  while ! shotkeys window "$name" shown; do
+    tries=$((tries + 1))
+    [ $tries -lt 40 ] || { echo "run.sh: no window \"$name\"" >&2; failed=1; return 1; }
+    sleep 0.5
+  done
 }
 # holds ID TEXT: whether the login dialog's control reads the text.
 holds() { shotkeys window 登录 holds "$1" "$2" >/dev/null 2>&1; }
@@ -448,7 +505,7 @@ fi
 # The keyboard wizard: 6 typed on the report, the shot while the wizard shows its command,
 # formula and security rows, then Escape closes the wizard again.
 after "the keyboard wizard" keys grid type "${ZQ_SHOT_WIZARD_TEXT:-6}"
-shot screenshot-wizard.png
+wizard_shot screenshot-wizard.png || true
 after "the report without the wizard" keys focus escape
 # The page keys: a whole demo code typed on the report and Enter open its minute page, F1 its
 # trade details (build/run/screenshot-details.png), Escape the chart again, F5 its day K-line
@@ -481,7 +538,7 @@ shot screenshot-kline-series.png
 # MA typed on the K-line page: the wizard lists the formulas beginning with MA
 # (build/run/screenshot-wizard-formula.png); Escape closes it again.
 after "the keyboard wizard over the K-line" keys page type MA
-shot screenshot-wizard-formula.png
+wizard_shot screenshot-wizard-formula.png || true
 after "the K-line without the wizard" keys focus escape
 # The page menu's 修改数据 on the K-line: the data maintenance window on the cursor bar
 # (build/run/screenshot-data-maintain.png), closed by its 退出; then 分析 -> 财务/除权数据(&F)...
@@ -675,18 +732,22 @@ info_filed() { [ -s "$build/bin/$info_news" ]; }
 if [ $quoteserver -eq 1 ]; then
   rm -f "$build/bin/$info_news"
   after "the 资讯 menu" xdotool mousemove --sync 140 14 click 1
-  # The provider's row lies below 资讯树, 资讯检索, 资讯收藏夹, 实时解盘, 预约功能申请, 连接到资讯...
-  # (rows of 22 pixels from 38 on) and a separator (7 pixels); its pop-up's first item 2 pixels
-  # lower.
-  after "the demo provider's items" xdotool mousemove --sync 175 177 click 1
+  # The provider's row lies below 资讯树, 资讯检索, 资讯收藏夹, 实时解盘, 研报检索..., 预约功能申请,
+  # 连接到资讯..., 发表地雷 (rows of 22 pixels from 38 on) and a separator (7 pixels); its pop-up's
+  # first item 2 pixels lower.
+  after "the demo provider's items" xdotool mousemove --sync 175 221 click 1
   shot screenshot-info-menu.png
-  after "the chosen item" xdotool mousemove --sync 365 179 click 1
+  after "the chosen item" xdotool mousemove --sync 365 223 click 1
   for _ in $(seq 1 $((limit * 2))); do info_filed && break; sleep 0.5; done
   if info_filed; then
     (cd "$build/bin" && find InfoData -type f -printf '%s\t%p\n' | sort -k2) >"$build/infodata.txt"
     LC_ALL=C grep -a "information 0x0502 .*/${info_news##*/}" "$build/quoteserver.log" | iconv -f gbk -t utf-8 -c |
       tail -n 1 >>"$build/infodata.txt" || true
     echo "listing: $build/infodata.txt"
+    # The choice also opened the page 信息树浏览 with the three titles: Escape leaves it, so
+    # that the dialogs below open over the report.
+    settled "the information list page" changed_from "" || true
+    after "the report after the information list" keys page escape
   else
     echo "run.sh: the 资讯 item's news were not filed within $limit s" >&2
     failed=1
@@ -708,7 +769,11 @@ control() {
   read -r -t 10 answer <&3 || true
   exec 3<&- 3>&-
   answer=${answer%$'\r'}
-  [ "$answer" = ok ] || { echo "run.sh: control '$*' answered '$answer'" >&2; failed=1; return 1; }
+  # "ok", or "ok N" from the lines that reach N sessions (announce, notice).
+  case "$answer" in
+    ok | "ok "[0-9]*) ;;
+    *) echo "run.sh: control '$*' answered '$answer'" >&2; failed=1; return 1 ;;
+  esac
 }
 if [ $quoteserver -eq 1 ]; then
   after "the alarm settings" keys frame command 30023
@@ -765,7 +830,11 @@ if [ $quoteserver -eq 1 ]; then
     shot_window "资讯录入*" screenshot-info-send.png
     keys window "资讯录入*" command 2
   else
-    echo "run.sh: 发表地雷 opened no 资讯录入: the server's settings grant this login no maintenance right" >&2
+    # Either the server's settings grant this login no maintenance right (a data folder with its
+    # own settings.ini or publish\publishers.ini) or the window came without its caption.
+    echo "run.sh: 发表地雷 showed no window captioned 资讯录入" >&2
+    # A window without its caption holds the focus: Escape closes it before the steps below.
+    after "the report after the publishing window" xdotool key Escape
   fi
 fi
 # --quoteserver: the news ticker in the status bar scrolls the server's dynnews.ini lines; after
@@ -905,14 +974,6 @@ after "the report after the data management sheet" keys window 数据管理 clic
 # (build/run/screenshot-add-to-block.png: the new block, its stocks and the count line); 确定
 # hands it over. Then 所属板块... (30255) on the chart of the report's row lists the blocks
 # of its stock (build/run/screenshot-block-include.png), 关闭 hides it and Escape goes back.
-after_window_shown() {
-  local name=$1 tries=0
-  while ! shotkeys window "$name" shown; do
-    tries=$((tries + 1))
-    [ $tries -lt 40 ] || { echo "run.sh: no window \"$name\"" >&2; failed=1; return 1; }
-    sleep 0.5
-  done
-}
 # With --quoteserver, 系统 -> 数据下载(&L)... (command 30235 to the active page frame): the window
 # "从 127.0.0.1:N 下载" on its own thread and connection lists the server's markets under
 # 所有品种; the Shanghai market ticked, 日线 with 全部补充 and 开始 run the counter and the bar to
@@ -1050,7 +1111,7 @@ shot_window "交易优选" screenshot-exch-optimize.png || true
 keys window 交易优选 command 2
 # 分析 → 系统测试... (command 30086 to the active page frame): the test wizard "系统测试平台"
 # with ① the demo tree's average-cross system chosen, ② the last year and ③ the default close
-# rules kept, ④ 600000 and 000002 typed through the keyboard wizard, ⑤ with its settings report
+# rules kept, ④ 600000 and 000001 typed through the keyboard wizard, ⑤ with its settings report
 # (build/run/screenshot-backtest-wizard.png); 执行 runs the test with the bar in the button row
 # and "评测结果" opens on its summary (build/run/screenshot-backtest-result.png).
 # ①'s caption names the formula an earlier run left in exchsetting.cfg.
@@ -1061,10 +1122,13 @@ if after_window_shown "系统评测-*"; then
   keys window 系统评测-均线交叉-买入设置 command 12324
   keys window 系统评测-均线交叉-平仓设置 command 12324
   if after_window_shown 系统评测-均线交叉-市场模型设置; then
-    # 加入股票 opens the keyboard wizard over the page, which takes the code.
-    for code in 600000 000002; do
+    # 加入股票 opens the keyboard wizard over the page, which takes the code. The page keeps
+    # the stocks of an earlier run (exchsetting.cfg), and a stock it holds is not listed twice,
+    # so its picture need not change: the wizard's own answer tells whether the code was taken.
+    for code in 600000 000001; do
       keys window 系统评测-均线交叉-市场模型设置 pagecommand 1014
-      after_window 系统评测-均线交叉-市场模型设置 "the test stock $code" keys wizardcode "$code"
+      shotkeys wizardcode "$code" || { echo "run.sh: the keyboard wizard did not take $code" >&2; failed=1; }
+      sleep 1
     done
     keys window 系统评测-均线交叉-市场模型设置 command 12324
   fi

@@ -44,8 +44,11 @@ void CDrawTechKLine::BeginReplay()
         bodyWidth = BodyForUnit(unitWidth, wide, bodyWidth);
     }
     Layout();
-    if (series != nullptr)
+    if (series != nullptr) {
         series->Resize(barCount + series->GetExtraRightBars());
+        // The new size leaves the lines without values: the revealed bars need theirs.
+        series->Recalculate(0, barCount);
+    }
     if (host != nullptr)
         host->RedrawObject(this);
 }
@@ -66,10 +69,18 @@ void CDrawTechKLine::EndReplay()
     Layout();
     if (series != nullptr)
         series->Resize(barCount + series->GetExtraRightBars());
+    const int last = replayLast;
     inReplay = 0;
     replayFirst = replayLast = replayWord2 = 0;
-    if (host != nullptr)
-        host->RedrawObject(this);
+    if (series == nullptr) {
+        if (host != nullptr)
+            host->RedrawObject(this);
+        return;
+    }
+    // The resize emptied the lines, and the scroll above counted the replay's narrower bars:
+    // the lines are computed again and the figure ends where the replay began, at its own width.
+    series->Recalculate(0, barCount);
+    OnScrollNotify(host, last - visibleCount, &kScrollTo);
 }
 
 void CDrawTechKLine::ReplayStep(int count)

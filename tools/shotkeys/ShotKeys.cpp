@@ -253,12 +253,17 @@ bool FirstRowBegins(HWND hList, const char* text)
     if (!::SendMessageTimeoutA(hList, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &count) || static_cast<LRESULT>(count) <= 0 ||
         static_cast<LRESULT>(count) == LB_ERR)
         return false;
-    if (!::SendMessageTimeoutA(hList, LB_GETTEXTLEN, 0, 0, SMTO_ABORTIFHUNG, 5000, &length) || static_cast<LRESULT>(length) == LB_ERR ||
+    if (!::SendMessageTimeoutW(hList, LB_GETTEXTLEN, 0, 0, SMTO_ABORTIFHUNG, 5000, &length) || static_cast<LRESULT>(length) == LB_ERR ||
         length >= 256)
         return false;
-    char row[256] = {};
+    // Asked in the wide form: Wine hands another process's LB_GETTEXT back as UTF-16 even to
+    // the ANSI call (the row "600000 ..." reads "6"), so the row is converted here.
+    wchar_t wide[256] = {};
     DWORD_PTR copied = 0;
-    if (!::SendMessageTimeoutA(hList, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(row), SMTO_ABORTIFHUNG, 5000, &copied))
+    if (!::SendMessageTimeoutW(hList, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(wide), SMTO_ABORTIFHUNG, 5000, &copied))
+        return false;
+    char row[512] = {};
+    if (::WideCharToMultiByte(CP_ACP, 0, wide, -1, row, sizeof(row), nullptr, nullptr) == 0)
         return false;
     const size_t n = std::strlen(text);
     return std::strlen(row) >= n && ::CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, row, static_cast<int>(n), text, static_cast<int>(n)) == CSTR_EQUAL;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include "KLineFigureFixture.h"
 #include "chartlib/objects/IntervalRecord.h"
 #include "chartlib/settings/MainDataObject.h"
@@ -128,6 +129,65 @@ TEST(KLineReplay, StepsStopAtTheEndsAndTheUnitComesBack)
     EXPECT_FALSE(rig.figure->IsInReplay());
     EXPECT_EQ(rig.figure->unitWidth, 40.0f);
     EXPECT_EQ(rig.figure->GetReplayLast(), 0);
+}
+
+namespace {
+
+// Records the order of the resizes, which leave the lines without values, and the
+// recalculations that give them their values again.
+class ReplayLogSeries : public ScriptedSeries {
+public:
+    using ScriptedSeries::ScriptedSeries;
+    void Resize(int count) override
+    {
+        ScriptedSeries::Resize(count);
+        log.push_back('z');
+    }
+    int Recalculate(int first, int count) override
+    {
+        log.push_back('r');
+        return ScriptedSeries::Recalculate(first, count);
+    }
+    std::string log;
+};
+
+}  // namespace
+
+TEST(KLineReplay, TheLinesAreComputedAfterTheResizesAndTheEndShowsTheSameBarsAsBefore)
+{
+    FigureRig rig(300, 12);  // 40 pixels a bar
+    auto* series = new ReplayLogSeries(rig.figure.get());
+    series->name = "KLINE";
+    rig.figure->ReplaceSeries(series, &rig.host);
+    rig.series = series;
+    const uint8_t scroll = 17;
+    rig.figure->OnScrollNotify(&rig.host, 300 - rig.figure->visibleCount, &scroll);
+    const int shown = rig.figure->visibleCount;
+    ASSERT_EQ(rig.figure->VisibleEnd(), 300);
+
+    series->log.clear();
+    rig.figure->BeginReplay();
+    ASSERT_NE(series->log.find('z'), std::string::npos);
+    EXPECT_EQ(series->log.back(), 'r') << "the lines of the replay's bars keep their values";
+    EXPECT_EQ(series->recalculated.back().a, 0);
+    EXPECT_EQ(series->recalculated.back().b, 300);
+    ASSERT_GT(rig.figure->visibleCount, shown) << "the replay's bars are narrower";
+    rig.figure->ReplayStep(120);
+
+    series->log.clear();
+    series->evaluated.clear();
+    rig.figure->EndReplay();
+    ASSERT_NE(series->log.find('z'), std::string::npos);
+    EXPECT_EQ(series->log.back(), 'r') << "the indicator lines come back";
+    EXPECT_EQ(series->recalculated.back().a, 0);
+    EXPECT_EQ(series->recalculated.back().b, 300);
+    // The same last bars at the width of before, evaluated over what shows.
+    EXPECT_EQ(rig.figure->visibleCount, shown);
+    EXPECT_EQ(rig.figure->firstVisible, 300 - shown);
+    ASSERT_FALSE(series->evaluated.empty());
+    EXPECT_EQ(series->evaluated.back().a, 300 - shown);
+    EXPECT_EQ(series->evaluated.back().b, 300);
+    EXPECT_FALSE(rig.host.redrawn.empty());
 }
 
 namespace {
