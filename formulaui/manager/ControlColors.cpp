@@ -4,8 +4,9 @@
 namespace {
 
 const void* g_keptBlock = nullptr;
-// Until the main program sends its scheme the editors' group (3) is white with black text.
-ControlColorGroup g_groups[kControlColourGroups] = {{}, {}, {RGB(255, 255, 255), {0, 0}, NULL}};
+// Until the main program sends its scheme the editors' group is white with black text.
+ControlColorGroup g_groups[kControlColourGroups] = {{}, {}, {}, {RGB(255, 255, 255), {0, 0}, NULL}};
+static_assert(kEditorColourGroup == 4, "the white default above sits in the editors' group");
 
 }  // namespace
 
@@ -41,5 +42,10 @@ void ReleaseControlColorBrushes() {
     }
 }
 
-COLORREF GetEditorBackgroundColour() { return g_groups[2].colour; }
-COLORREF GetEditorTextColour() { return static_cast<COLORREF>(g_groups[2].values[0]); }
+COLORREF GetEditorBackgroundColour() {
+    uint32_t kept = 0;
+    if (g_keptBlock != nullptr && ReadControlColourGroupColour(g_keptBlock, kEditorColourGroup, &kept))
+        return static_cast<COLORREF>(kept);
+    return g_groups[kEditorColourGroup - 1].colour;
+}
+COLORREF GetEditorTextColour() { return static_cast<COLORREF>(g_groups[kEditorColourGroup - 1].values[0]); }

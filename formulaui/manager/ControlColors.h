@@ -22,7 +22,10 @@ const void* GetKeptColorBlock();
 const ControlColorGroup* GetControlColorGroup(int group);
 // Deletes the brushes (unloading).
 void ReleaseControlColorBrushes();
-// Group 3: the background of the source editor, the parameter grid, the wizard and the report
-// lists, and its first value the wizard's text colour.
+// The one group that colours the source editor, the parameter grid, the wizard and the report
+// lists: the list-box pair at 104 of the block, counted as the trees' group (164) is.
+inline constexpr int kEditorColourGroup = 4;
+// That group's colour: from the block kept by kind 1 when it holds it, else the copied group.
 COLORREF GetEditorBackgroundColour();
+// Its first value, the wizard's text colour (the copied group's).
 COLORREF GetEditorTextColour();
