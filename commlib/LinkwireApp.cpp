@@ -11,6 +11,7 @@
 #include "commlib/LinkwireMessages.h"
 #include "commlib/ThemeApiBinding.h"
 #include "shared/market/ProgramFolders.h"
+#include "shared/skin/ControlColourSet.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ int CLinkwireApp::ExitInstance()
     ReleaseForwardCenters();
     GetCommManager().ReleaseAll();
     ReleaseDialUp();
+    ReleaseControlColorBrushes();
     if (socketsStarted_)
         WSACleanup();
     socketsStarted_ = false;

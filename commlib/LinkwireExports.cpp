@@ -13,6 +13,7 @@
 #include "commlib/KpdExpressCheck.h"
 #include "commlib/Session.h"
 #include "shared/market/ConnectInfo.h"
+#include "shared/skin/ControlColourSet.h"
 
 namespace {
 
@@ -30,8 +31,6 @@ struct DelphiRequest
     int32_t length;
     uint32_t handle;
 };
-
-const void* g_controlColorBlock = nullptr;
 
 template <typename F>
 int Guarded(F f, int onError = 0)
@@ -202,13 +201,12 @@ int WINAPI CheckKpdExpress(const char* formula, const char* text, int value, int
 int WINAPI SetControlColor(int kind, void* block)
 {
     return Guarded([&] {
-        if (kind == 1) {
-            g_controlColorBlock = block;
-            return 1;
-        }
-        if (!block)
+        // Kind 1 keeps the block; any other kind copies its groups into the skinned dialogs'
+        // colour set of this library and remakes their brushes.
+        if (kind != 1 && !block)
             return 0;
-        return Manager().NotAvailable();  // the skinned controls' colour set
+        ApplyControlColors(kind, block);
+        return 1;
     });
 }
 

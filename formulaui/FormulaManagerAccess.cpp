@@ -40,13 +40,10 @@ bool TreeBackground(COLORREF* colour) {
     return true;
 }
 
-// The source editor's and the parameter grid's background: the fourth group of the control
-// colours (its colour at 104 of the block), counted as the trees' group is.
+// The source editor's and the parameter grid's background: the editors' group, read as the
+// wizard and the report lists read it.
 bool EditorColour(COLORREF* colour) {
-    if (const void* kept = GetKeptColorBlock()) return ReadKeptColour(kept, 4, colour);
-    const ControlColorGroup* group = GetControlColorGroup(4);
-    if (group == nullptr || group->brush == NULL) return false;
-    *colour = group->colour;
+    *colour = GetEditorBackgroundColour();
     return true;
 }
 

@@ -206,12 +206,24 @@ void CZqDataSource::FetchExRights(const StockKey* key) {
 
 namespace {
 CodeMatchLookup g_codeMatchLookup = nullptr;
+FinanceRecordSource g_financeSource = nullptr;
 }  // namespace
 
 ZQ_SEAM(CodeMatchLookup);
 void SetCodeMatchLookup(CodeMatchLookup lookup) { ZQ_SEAM_SET(CodeMatchLookup, lookup); g_codeMatchLookup = lookup; }
+ZQ_SEAM(FinanceRecordSource);
+void SetFinanceRecordSource(FinanceRecordSource source) {
+    ZQ_SEAM_SET(FinanceRecordSource, source);
+    g_financeSource = source;
+}
 
 void CZqDataSource::FetchStockRecord(const StockKey* key, float* record) {
+    // The program that owns the finance map copies from it on any thread; a library asks
+    // its main window.
+    if (g_financeSource != nullptr) {
+        if (key == nullptr || !g_financeSource(key, record)) std::memset(record, 0, sizeof(float) * kFinanceFloatCount);
+        return;
+    }
     const void* block = key != nullptr && HasFormulaMainWindow()
                             ? reinterpret_cast<const void*>(SendCompileData(kServiceFinance, reinterpret_cast<LPARAM>(key)))
                             : nullptr;

@@ -168,6 +168,10 @@ private:
 // The lookup of a stock's matches of the last selection, which the calculation sets.
 using CodeMatchLookup = const void* (*)(const StockKey* key);
 void SetCodeMatchLookup(CodeMatchLookup lookup);
+// Where a program that holds the finance data itself copies a stock's 160-byte record from
+// (false: it has none); without one the record is asked of the main window.
+using FinanceRecordSource = bool (*)(const StockKey* key, float* record);
+void SetFinanceRecordSource(FinanceRecordSource source);
 
 // Hangs a child source under a parent for one step of work.
 class DataSourceLink {

@@ -22,6 +22,9 @@
 #include "formulaui/manager/FormulaTree.h"
 #include "formulaui/manager/ManagerDialogs.h"
 #include "formulaui/manager/ControlColors.h"
+#include "formulaui/manager/EditEidolon.h"
+#include "formulaui/manager/EditorBackground.h"
+#include "formulaui/manager/ReportListCtrl.h"
 #include "formulaui/screening/DlgConditionSelStock.h"
 #include "formulaui/manager/FormulaTab.h"
 #include "shared/market/ControlColourBlock.h"
@@ -260,6 +263,52 @@ TEST_F(ToolRequests, TheTreesPaintTheTreeBackgroundOfTheColoursApplied) {
     EXPECT_EQ(::GetSysColor(COLOR_WINDOW), PaintedCornerPixel(kept->GetSafeHwnd()))
         << "a kept block without the trees' group leaves the tree its own colour";
     SetControlColor(1, nullptr);
+    ReleaseControlColorBrushes();
+}
+
+// The source editor, the parameter grid, the parameter wizard and the report lists paint with
+// one group of the colours applied, the list-box pair at 104; the edit pair beside it (84) colours
+// none of them, whether the groups were copied or only the block was kept.
+TEST_F(ToolRequests, TheEditorsAndTheWizardPaintWithOneGroupOfTheColoursApplied) {
+    ControlColourBlock block = {};
+    block.size = sizeof(block);
+    for (int pair = 0; pair < kControlColourPairs; ++pair)
+        SetControlColourPair(block, pair, RGB(20, 20, 20), RGB(0, 0, 0), 0);
+    SetControlColourPair(block, kPairEdit, RGB(200, 10, 10), RGB(0, 0, 0), 0);
+    SetControlColourPair(block, kPairListBox, RGB(10, 200, 10), RGB(0, 0, 90), 0);
+    SetControlColor(0, &block);
+
+    CEditEidolon wizard;
+    ASSERT_TRUE(wizard.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 120), CWnd::FromHandle(main_), 1001));
+    auto wizardCorner = [&] {
+        HDC screen = ::GetDC(NULL);
+        HDC dc = ::CreateCompatibleDC(screen);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 200, 120);
+        HGDIOBJ old = ::SelectObject(dc, bitmap);
+        wizard.Draw(dc);
+        const COLORREF pixel = ::GetPixel(dc, 194, 114);
+        ::SelectObject(dc, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(dc);
+        ::ReleaseDC(NULL, screen);
+        return pixel;
+    };
+    CReportListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 100, 100), CWnd::FromHandle(main_), 1002));
+
+    EXPECT_EQ(RGB(10, 200, 10), GetEditorBackground()) << "the source editor's and the parameter grid's";
+    EXPECT_EQ(RGB(10, 200, 10), wizardCorner()) << "the wizard's";
+    EXPECT_EQ(RGB(10, 200, 10), list.GetBkColor()) << "the report list's";
+    EXPECT_EQ(RGB(0, 0, 90), GetEditorTextColour()) << "the wizard's text: the same group's";
+
+    // Only kept (kind 1): the block's group is read where it lies, for all of them alike.
+    SetControlColourPair(block, kPairListBox, RGB(10, 10, 220), RGB(0, 0, 90), 0);
+    SetControlColor(1, &block);
+    EXPECT_EQ(RGB(10, 10, 220), GetEditorBackground());
+    EXPECT_EQ(RGB(10, 10, 220), wizardCorner());
+    SetControlColor(1, nullptr);
+    list.DestroyWindow();
+    wizard.DestroyWindow();
     ReleaseControlColorBrushes();
 }
 

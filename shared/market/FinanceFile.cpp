@@ -2,6 +2,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 #include "shared/market/FileWriteAside.h"
@@ -15,6 +16,14 @@ std::unique_ptr<FinanceMap>& Map()
 {
     static auto* map = new std::unique_ptr<FinanceMap>;
     return *map;
+}
+
+// Held by every change of the map and by the copies other threads take; the owning thread's
+// own lookups go without it.
+std::recursive_mutex& MapLock()
+{
+    static auto* lock = new std::recursive_mutex;
+    return *lock;
 }
 
 int SaveFinanceMap(const FinanceMap& map, const CString& path)
@@ -42,6 +51,7 @@ CString GetFinanceFilePath()
 
 int LoadFinanceFile(CString path)
 {
+    std::lock_guard<std::recursive_mutex> hold(MapLock());
     if (!Map())
         Map() = std::make_unique<FinanceMap>();
     const CString own = GetFinanceFilePath();
@@ -78,8 +88,21 @@ const FinanceRecord* FindFinanceData(const StockKey* key)
     return found == Map()->end() ? nullptr : &found->second;
 }
 
+bool CopyFinanceData(const StockKey* key, FinanceRecord* out)
+{
+    if (!key || !out)
+        return false;
+    std::lock_guard<std::recursive_mutex> hold(MapLock());
+    const FinanceRecord* found = FindFinanceData(key);
+    if (!found)
+        return false;
+    *out = *found;
+    return true;
+}
+
 int FreeFinanceMap(bool destroy)
 {
+    std::lock_guard<std::recursive_mutex> hold(MapLock());
     try {
         if (destroy)
             Map().reset();
@@ -92,6 +115,7 @@ int FreeFinanceMap(bool destroy)
 
 bool InsertFinanceRecord(const CString& code, const FinanceRecord& record)
 {
+    std::lock_guard<std::recursive_mutex> hold(MapLock());
     if (!Map())
         Map() = std::make_unique<FinanceMap>();
     return Map()->emplace(std::string(code.GetString(), code.GetLength()), record).second;
@@ -104,6 +128,7 @@ bool HasFinanceMap()
 
 bool UpdateFinanceRecord(const StockKey* key, const FinanceRecord& record)
 {
+    std::lock_guard<std::recursive_mutex> hold(MapLock());
     if (!key || !Map())
         return false;
     const CString code = key->GetCode();

@@ -27,8 +27,10 @@ CString GetFinanceFilePath();
 // with its bytes. The default path itself (any case): saves the map to it. Returns the
 // number of stocks in the map, 0 on a failed load.
 int LoadFinanceFile(CString path);
-// The stock's record (flag, then the items), or null.
+// The stock's record (flag, then the items), or null. For the thread that changes the map.
 const FinanceRecord* FindFinanceData(const StockKey* key);
+// A copy of the stock's record, safe on any thread while the map changes; false without one.
+bool CopyFinanceData(const StockKey* key, FinanceRecord* out);
 // Frees every record; destroy also deletes the map. Returns 0.
 int FreeFinanceMap(bool destroy);
 // Adds the record under the code unless the code is there already (the first record of a

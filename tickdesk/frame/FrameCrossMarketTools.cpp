@@ -4,6 +4,8 @@
 #include "tickdesk/frame/FrameDialogs.h"
 #include "tickdesk/frame/FrameDragServices.h"
 #include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/pageviews/FavouriteGroups.h"
+#include "tickdesk/pageviews/IndicatorTabStrip.h"
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/grid/ColumnDictionary.h"
@@ -54,6 +56,18 @@ int ShowOnArbitragePage(const StockEntry* stock, const CStringArray& indicators)
     return 0;
 }
 
+// The favourite combination's indicators from the profile, entry 0 its name; nothing when it
+// has no entry.
+void ReadArbitrageFavourite(const char* name, CStringArray& indicators)
+{
+    std::vector<NamedStringList> entries;
+    if (ReadFavouriteGroups(name, entries) == 0)
+        return;
+    indicators.Add(name);
+    for (const NamedStringList& entry : entries)
+        indicators.Add(entry.name);
+}
+
 }  // namespace
 
 void InstallCrossMarketTools()
@@ -64,10 +78,11 @@ void InstallCrossMarketTools()
     hooks.setPushStocks = &SetComparisonPushStocks;
     hooks.buildPushRequests = &BuildPushRequests;
     SetComparisonRequestHooks(hooks);
-    // 30268: the arbitrage dialog compiles "TLFX" and shows it on the arbitrage page. No
-    // favourite combinations are kept yet, so the page gets "TLFX" alone.
+    // 30268: the arbitrage dialog compiles "TLFX" and shows it on the arbitrage page with the
+    // indicators of the favourite combination "套利分析" ("TLFX" alone without one).
     ArbitrageServices arbitrage;
     arbitrage.findFormula = &FindArbitrageFormula;
     arbitrage.showOnPage = &ShowOnArbitragePage;
+    arbitrage.readFavourite = &ReadArbitrageFavourite;
     SetArbitrageServices(arbitrage);
 }

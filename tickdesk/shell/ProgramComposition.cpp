@@ -8,6 +8,7 @@
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockEntry.h"
 #include "shared/market/WriteReadStandardConfig.h"
+#include "chartlib/indicators/FormulaFinanceSource.h"
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "chartlib/panes/KLineAnswerHooks.h"
 #include "chartlib/quotepanels/DrawRCrossTip.h"
@@ -84,6 +85,7 @@
 void ComposeProgram()
 {
     InstallChartServices();
+    InstallFormulaFinanceSource();  // the calculation thread's capital and finance figures
     InstallSettingsServices();  // the settings sheet, the key dialog, the tab manager, the palette
     SetOutsideProgramAppender(AppendOutsideProgramMenu);  // the 工具 menu's outside programs (29112-29121)
     InstallDataMaintenanceServices();  // the store's export reads the build page's selection range

@@ -7,6 +7,7 @@
 #include <random>
 #include <memory>
 #include "datastore/LocalDataFolders.h"
+#include "tools/demodata/DemoFinanceFigures.h"
 #include "tools/demodata/DemoIntraday.h"
 #include "shared/market/Dates.h"
 #include "shared/market/MarketBlock.h"
@@ -382,9 +383,7 @@ std::vector<uint8_t> ExRightFile(const std::vector<DemoSecurity>& securities)
     return out;
 }
 
-// curfinance.fin: an 8-byte head, then per share and fund its code and 39 items, made up
-// from its code: earnings per share (11195), circulating A shares in 10,000s (11157) and the
-// total shares (11151) of which they are 80%.
+// curfinance.fin: an 8-byte head, then per share and fund its code and 39 items.
 std::vector<uint8_t> FinanceFile(const std::vector<DemoSecurity>& securities)
 {
     std::vector<uint8_t> out(kFinanceFileHeadSize, 0);
@@ -393,13 +392,9 @@ std::vector<uint8_t> FinanceFile(const std::vector<DemoSecurity>& securities)
             continue;
         FinanceFileRecord record{};
         std::memcpy(record.code, s.key.code, sizeof(record.code));
-        const int seed = std::atoi(s.key.GetCode()) % 997;
-        for (int k = 0; k < kFinanceItemCount; ++k)
-            record.items[k] = static_cast<float>(seed + 10 * k) / 10.0f;
-        record.items[6] = 0;                                        // no B shares
-        record.items[8] = static_cast<float>(20000 + seed * 50);    // circulating A
-        record.items[2] = record.items[8] * 1.25f;                  // total shares: 80% circulate
-        record.items[34] = 0.05f + static_cast<float>(seed % 97) / 100.0f;
+        float items[kFinanceItemCount] = {};  // the packed record's items lie unaligned
+        DemoFinanceItems(s.key, items);
+        std::memcpy(record.items, items, sizeof items);
         Append(out, record);
     }
     return out;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include "shared/market/MarketType.h"
 #include "shared/market/PacketBytes.h"
+#include "shared/market/PacketHeader.h"
 #include "shared/market/StockUnits.h"
 #include "tools/quoteserver/ServerRequests.h"
 
@@ -118,5 +119,26 @@ std::vector<uint8_t> BuildFiguresAnswer(const uint8_t* request, size_t length, c
     Extremes(days, kYearDays, quote.price, &high, &low);
     PutValue<int32_t>(answer.data(), 56, high);
     PutValue<int32_t>(answer.data(), 60, low);
+    return answer;
+}
+
+std::vector<uint8_t> BuildFinanceRecordsAnswer(const uint8_t* request, size_t length,
+                                               const std::vector<StockKey>& stocks,
+                                               const std::function<void(const StockKey&, float*)>& items)
+{
+    if (request == nullptr || length < 28)
+        return {};
+    const size_t count = std::min<size_t>(stocks.size(), 0x7FFF);
+    std::vector<uint8_t> answer(kPacketHeaderSize + count * kFinanceAnswerRecord, 0);
+    std::memcpy(answer.data(), request, kPacketHeaderSize);
+    PutValue<int16_t>(answer.data(), 16, static_cast<int16_t>(count));
+    for (size_t i = 0; i < count; ++i) {
+        const size_t at = kPacketHeaderSize + i * kFinanceAnswerRecord;
+        PutValue(answer.data(), at, stocks[i]);
+        PutValue<int32_t>(answer.data(), at + 8, 1);
+        float values[kFinanceItemCount] = {};
+        items(stocks[i], values);
+        std::memcpy(answer.data() + at + 12, values, sizeof values);
+    }
     return answer;
 }

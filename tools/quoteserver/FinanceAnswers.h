@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 #include "shared/market/BarRecord.h"
+#include "shared/market/FinanceFile.h"
 #include "shared/market/StockEntry.h"
 
 constexpr uint16_t kLimitRequest = 0x0207;
@@ -47,3 +48,14 @@ std::vector<uint8_t> BuildLimitAnswer(const uint8_t* request, size_t length,
 // current price in. Empty for a request shorter than 28 bytes.
 std::vector<uint8_t> BuildFiguresAnswer(const uint8_t* request, size_t length, const FiguresQuote& quote,
                                         const std::vector<BarRecord>& days);
+
+constexpr uint16_t kFinanceRecordsRequest = 0x0801;
+constexpr size_t kFinanceAnswerRecord = 168;
+
+// The latest finance records (0x0801): the request's head with the count n (16-bit at +16),
+// then per stock 168 bytes: its key, the record's flag 1 (bytes 8-11) and its 39 items as
+// floats (12-167); at most as many stocks as the count holds. Empty for a request shorter than
+// 28 bytes.
+std::vector<uint8_t> BuildFinanceRecordsAnswer(const uint8_t* request, size_t length,
+                                               const std::vector<StockKey>& stocks,
+                                               const std::function<void(const StockKey&, float*)>& items);

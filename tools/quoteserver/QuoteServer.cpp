@@ -29,6 +29,7 @@
 #include "tools/quoteserver/InfoFileAnswer.h"
 #include "tools/quoteserver/InfoPublishStore.h"
 #include "tools/quoteserver/SelectStockAnswer.h"
+#include "tools/demodata/DemoFinanceFigures.h"
 #include "tools/demodata/DemoFinanceReports.h"
 #include "tools/quoteserver/MinuteBarsAnswer.h"
 #include "tools/quoteserver/DataDownloadAnswer.h"
@@ -605,6 +606,9 @@ void QuoteServer::HandleRequest(QuoteSession& session, const uint8_t* packet, si
     case kFinanceReportRequest:
         AnswerFinanceReports(session, packet, length);
         return;
+    case kFinanceRecordsRequest:
+        AnswerFinanceRecords(session, packet, length);
+        return;
     case kRankingRequest:
         AnswerRanking(session, packet, length);
         return;
@@ -807,6 +811,28 @@ void QuoteServer::AnswerFinance(QuoteSession& session, const uint8_t* packet, si
     quote.minutes = GetTotalTradeMinutes(key.type);
     const std::vector<BarRecord> days = LoadHistoryRecords(*shared_->source, packet);
     session.SendPacket(BuildFiguresAnswer(packet, length, quote, days));
+}
+
+void QuoteServer::AnswerFinanceRecords(QuoteSession& session, const uint8_t* packet, size_t length)
+{
+    // Every share and fund of the quote markets, whatever the client's stamp: the demo's
+    // figures never change, so the latest are always the whole set.
+    std::vector<StockKey> stocks;
+    ForEachMarket([&](MarketType word, MarketInfo* market) {
+        if ((word & 0xF000) != 0x1000)
+            return true;
+        for (int i = 0; i < market->GetStockCount(); ++i) {
+            const StockEntry* stock = market->GetStock(i);
+            if (stock != nullptr && !IsIndexMarketType(stock->key.type))
+                stocks.push_back(stock->key);
+        }
+        return true;
+    });
+    const std::vector<uint8_t> answer = BuildFinanceRecordsAnswer(packet, length, stocks, DemoFinanceItems);
+    if (answer.empty())
+        return;
+    Log("session " + std::to_string(session.Id()) + " finance records: " + std::to_string(ValueAt<int16_t>(answer.data(), 16)));
+    session.SendPacket(answer);
 }
 
 void QuoteServer::AnswerFinanceReports(QuoteSession& session, const uint8_t* packet, size_t length)

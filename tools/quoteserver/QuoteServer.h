@@ -91,6 +91,7 @@ private:
     void HandleRequest(QuoteSession& session, const uint8_t* packet, size_t length);
     void AnswerFinance(QuoteSession& session, const uint8_t* packet, size_t length);
     void AnswerFinanceReports(QuoteSession& session, const uint8_t* packet, size_t length);
+    void AnswerFinanceRecords(QuoteSession& session, const uint8_t* packet, size_t length);
     void LogBarUpload(QuoteSession& session, const uint8_t* packet, size_t length);
     void AnswerMinuteBars(QuoteSession& session, const uint8_t* packet, size_t length);
     void AnswerDataDownload(QuoteSession& session, const uint8_t* packet, size_t length);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "shared/market/PacketBytes.h"
+#include "tools/demodata/DemoFinanceFigures.h"
 #include "tools/demodata/DemoInformation.h"
 #include "tools/quoteserver/ConditionAnswer.h"
 #include "shared/market/ExRightFile.h"
@@ -67,10 +68,9 @@ std::vector<uint8_t> ReceivedFinance()
             const size_t out = table.size();
             table.resize(out + 168, 0);
             PutValue(table.data(), out, stock->key);
-            const int seed = std::atoi(stock->key.GetCode()) % 997;
-            for (int k = 0; k < kFinanceItemCount; ++k)
-                PutValue<float>(table.data(), out + 12 + 4 * static_cast<size_t>(k),
-                                static_cast<float>(seed + 10 * k) / 10.0f);
+            float items[kFinanceItemCount] = {};
+            DemoFinanceItems(stock->key, items);  // the figures the 0x0801 answers carry
+            std::memcpy(table.data() + out + 12, items, sizeof items);
         }
         return true;
     });

@@ -14,6 +14,8 @@
 #include "FixtureMarketsScope.h"
 #include "FrameFixture.h"
 #include "chartlib/indicators/FormulaCalc.h"
+#include "chartlib/indicators/FormulaFinanceSource.h"
+#include "shared/market/FinanceFile.h"
 #include "chartlib/settings/BlockFiles.h"
 #include "datastore/BarRequest.h"
 #include "datastore/LocalDataFolders.h"
@@ -609,6 +611,25 @@ TEST(FormulaServices, BlockStatisticsRunOverTheGroupsStocks)
     world.library.seen.clear();
     const std::vector<CString> itemFormulas{"MA", "VOL"};
     group->itemFormulas = &itemFormulas;
+    // The weights are the circulating capital the calculation thread reads from the program's
+    // finance map (item 11157, in units of ten thousand shares); 600001 has no record.
+    InstallFormulaFinanceSource();
+    const std::pair<const char*, float> capitals[] = {{"600000", 5000.0f}, {"600004", 1234.0f}};
+    for (const auto& [code, capital] : capitals) {
+        FinanceRecord record{};
+        record.loaded = 1;
+        record.items[8] = capital;
+        StockKey key{};
+        key.type = 0x1101;
+        key.SetCode(code);
+        if (!UpdateFinanceRecord(&key, record))
+            InsertFinanceRecord(code, record);
+    }
+    FinanceRecord none{};
+    StockKey bare{};
+    bare.type = 0x1101;
+    bare.SetCode("600001");
+    UpdateFinanceRecord(&bare, none);
 
     ASSERT_EQ(world.Send(11, 1), 1) << "the calculation started";
     const UnionCondition* items = GetCalcState().request->combined;
@@ -635,8 +656,13 @@ TEST(FormulaServices, BlockStatisticsRunOverTheGroupsStocks)
     EXPECT_EQ(world.library.seen.back(), std::make_pair(WPARAM(1), LPARAM(1)));
     EXPECT_EQ(group->stocks.GetSize(), 3) << "the stocks of both blocks";
     ASSERT_EQ(group->weights.size(), 3u) << "one capital per stock";
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(group->values[static_cast<size_t>(k)].size(), 2u) << "two items per stock";
+        const auto* stock = static_cast<const StockEntry*>(group->stocks.GetAt(k));
+        const CString code = stock->key.GetCode();
+        const double expected = code == "600000" ? 5000.0 * 10000 : code == "600004" ? 1234.0 * 10000 : 0.0;
+        EXPECT_DOUBLE_EQ(group->weights[static_cast<size_t>(k)], expected) << code.GetString();
+    }
     EXPECT_EQ(GetCalcState().window, world.frame->m_hWnd) << "the frame took the results";
     EXPECT_EQ(GetCalcState().request->flags & kCalcUserBlock, kCalcUserBlock);
     ::DeleteFileA(GetBlockFilePath("统计甲"));

@@ -1,5 +1,6 @@
 // The finance table's answers: the limit prices of each kind of security, the limit answer's
-// records for the keys its request holds, and the day's figures from the quote and the bars.
+// records for the keys its request holds, the day's figures from the quote and the bars, and
+// the latest finance records (0x0801).
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <vector>
 #include "shared/market/PacketBytes.h"
 #include "shared/market/tests/GuardedBuffer.h"
+#include "tools/demodata/DemoFinanceFigures.h"
 #include "tools/quoteserver/FinanceAnswers.h"
 
 namespace {
@@ -65,6 +67,41 @@ public:
 private:
     std::map<std::string, std::unique_ptr<StockEntry>> stocks_;
 };
+
+// The login's 28-byte request (file missing, count 1, stamp 20261216) answered with one 168-byte
+// record per stock: key, flag 1, the demo's 39 items; the head echoed but for the count.
+TEST(FinanceRecordsAnswer, OneRecordPerStockWithTheDemosItems)
+{
+    std::vector<uint8_t> request(28, 0);
+    PutValue<uint16_t>(request.data(), 0, kFinanceRecordsRequest);
+    request[2] = 1;
+    request[3] = 1 << 2;
+    PutValue<uint32_t>(request.data(), 4, 77);
+    PutValue<uint16_t>(request.data(), 16, 1);
+    PutValue<uint32_t>(request.data(), 20, 20261216);
+    const std::vector<StockKey> stocks = {KeyOf(0x1101, "600000"), KeyOf(0x1201, "000001")};
+    const std::vector<uint8_t> answer =
+        BuildFinanceRecordsAnswer(request.data(), request.size(), stocks, DemoFinanceItems);
+    ASSERT_EQ(20u + 2 * 168, answer.size());
+    EXPECT_EQ(0, std::memcmp(answer.data(), request.data(), 16)) << "type, sequence, channel and requester";
+    EXPECT_EQ(2, ValueAt<int16_t>(answer.data(), 16));
+    for (size_t i = 0; i < stocks.size(); ++i) {
+        const size_t at = 20 + 168 * i;
+        EXPECT_EQ(0, std::memcmp(answer.data() + at, &stocks[i], 8)) << i;
+        EXPECT_EQ(1, ValueAt<int32_t>(answer.data(), at + 8)) << i;
+        float items[kFinanceItemCount] = {};
+        DemoFinanceItems(stocks[i], items);
+        EXPECT_EQ(0, std::memcmp(answer.data() + at + 12, items, sizeof items)) << i;
+    }
+    // 600000: code % 997 = 803, so 60150 circulating and 75187.5 in all (items 9 and 3).
+    EXPECT_EQ(60150.0f, ValueAt<float>(answer.data(), 20 + 12 + 4 * 8));
+    EXPECT_EQ(75187.5f, ValueAt<float>(answer.data(), 20 + 12 + 4 * 2));
+
+    EXPECT_TRUE(BuildFinanceRecordsAnswer(request.data(), 27, stocks, DemoFinanceItems).empty());
+    const std::vector<uint8_t> none = BuildFinanceRecordsAnswer(request.data(), request.size(), {}, DemoFinanceItems);
+    ASSERT_EQ(20u, none.size());
+    EXPECT_EQ(0, ValueAt<int16_t>(none.data(), 16));
+}
 
 }  // namespace
 

@@ -1,19 +1,16 @@
 // End to end: 工具 → 联动分析 (30019) on Peltomark.exe, logged in to the loopback server, lists
 // the companies of the program's Setting\UniteAnalyseStock.ini with the names of the server's
-// market and, from the program's finance file, their circulating ratio and total shares;
-// closing hides the window and the command shows it again.
+// market and, from the finance records the server answers at login, their circulating ratio and
+// total shares; closing hides the window and the command shows it again.
 #include <gtest/gtest.h>
 #include "QuoteServerFixture.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <utility>
 #include <vector>
 #include <string>
 #include "PeltomarkProgram.h"
 #include "ProgramWindows.h"
-#include "shared/market/FinanceFile.h"
 
 namespace {
 
@@ -30,19 +27,15 @@ bool AskedForQuotes(InProcessServer& server)
     return false;
 }
 
-// Setting\curfinance.fin as the program keeps it: an 8-byte head, then per stock its code
-// and 39 items; item 3 the total shares (11151), item 9 the circulating A shares (11157).
-std::string FinanceFileOf(const std::vector<std::pair<const char*, float>>& totals)
+// The server has answered the login's finance request (0x0801) of a logged-in session.
+bool AskedForFinance(InProcessServer& server)
 {
-    std::string bytes(kFinanceFileHeadSize, '\0');
-    for (const auto& stock : totals) {
-        FinanceFileRecord record{};
-        std::memcpy(record.code, stock.first, sizeof record.code);
-        record.items[2] = stock.second;
-        record.items[8] = stock.second * 0.8f;
-        bytes.append(reinterpret_cast<const char*>(&record), sizeof record);
-    }
-    return bytes;
+    for (const QuoteServer::SessionInfo& s : server.Server().Sessions())
+        if (s.loggedIn)
+            for (uint16_t type : s.requestTypes)
+                if (type == 0x0801)
+                    return true;
+    return false;
 }
 
 TEST(PeltomarkEndToEndUniteAnalysis, TheCommandListsTheCompaniesWithTheirTotalShares)
@@ -56,11 +49,15 @@ TEST(PeltomarkEndToEndUniteAnalysis, TheCommandListsTheCompaniesWithTheirTotalSh
     CreateDirectoryA((folder.Path() + "Setting").c_str(), nullptr);
     MarketTempFolder::WriteBytes(folder.Path() + "Setting\\UniteAnalyseStock.ini",
                                  "[0]\r\nA-Type=4353\r\nA-Code=600000\r\n[1]\r\nA-Type=4609\r\nA-Code=000001\r\n");
-    MarketTempFolder::WriteBytes(folder.Path() + "Setting\\curfinance.fin",
-                                 FinanceFileOf({{"600000", 5000.0f}, {"000001", 1234.5f}}));
     ASSERT_TRUE(program.Start(folder.Path()));
     ASSERT_NE(program.WaitForReport(), nullptr);
     ASSERT_TRUE(WaitUntil([&] { return AskedForQuotes(server); }, kWait)) << "no quotes asked for after the login";
+    ASSERT_TRUE(WaitUntil([&] { return AskedForFinance(server); }, kWait)) << "no finance asked for after the login";
+    // The program holds no finance file of its own: the figures are the server's answer's.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return GetFileAttributesA((folder.Path() + "Setting\\curfinance.fin").c_str()) != INVALID_FILE_ATTRIBUTES; },
+        kWait))
+        << "the server's finance records were not saved";
     ASSERT_TRUE(WaitUntil([&] { return program.VisibleTopLevelCount() == 1; }, kWait));
 
     const HWND main = program.MainWindow();
@@ -78,8 +75,9 @@ TEST(PeltomarkEndToEndUniteAnalysis, TheCommandListsTheCompaniesWithTheirTotalSh
                     RemoteCell(list, program.ProcessId(), row, 11).c_str());
         EXPECT_EQ(name.rfind("\xD1\xDD\xCA\xBE", 0), 0u) << "a demo name begins 演示: " << name;  // 演示 in GBK
     }
-    EXPECT_EQ(RemoteCell(list, program.ProcessId(), 0, 11), "5000.000000");
-    EXPECT_EQ(RemoteCell(list, program.ProcessId(), 1, 11), "1234.500000");
+    // The demo's figures: circulating (20000 + 50 x (code % 997)) x 10,000, of the total 80%.
+    EXPECT_EQ(RemoteCell(list, program.ProcessId(), 0, 11), "75187.500000");
+    EXPECT_EQ(RemoteCell(list, program.ProcessId(), 1, 11), "25062.500000");
     EXPECT_EQ(RemoteCell(list, program.ProcessId(), 0, 2), "80.00%");
     EXPECT_EQ(RemoteCell(list, program.ProcessId(), 0, 3), "");  // no B share
 
