@@ -334,3 +334,10 @@ bool FindCodeSlot(const std::string& code, int& slot)
     slot = found->second;
     return true;
 }
+
+int CountCodeSlots()
+{
+    AreaState& s = State();
+    Guard guard(s.lock);
+    return static_cast<int>(s.codes.size());
+}

@@ -57,3 +57,5 @@ public:
 bool LoadCodeList(LocalDataSource& source);
 // The slot of a code (its first six characters); false when absent or outside 0 to 3000.
 bool FindCodeSlot(const std::string& code, int& slot);
+// The number of codes in the code map.
+int CountCodeSlots();

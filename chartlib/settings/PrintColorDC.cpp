@@ -48,6 +48,8 @@ int CreatePrintSubstitutes()
     return 1;
 }
 
+bool HasPrintSubstitutes() { return g_substituteBrush != nullptr || g_substitutePen != nullptr; }
+
 CPrintColorDC::CPrintColorDC(CDC* other) : m_bOwnsDC(false)
 {
     if (other != nullptr) {

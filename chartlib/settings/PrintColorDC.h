@@ -48,3 +48,5 @@ constexpr COLORREF kPrintInkColor = RGB(0, 0, 0);
 
 // Creates the process-wide substitute brush (paper) and pen (ink) once; returns 1.
 int CreatePrintSubstitutes();
+// Whether the substitute pen and brush have been made.
+bool HasPrintSubstitutes();

@@ -1,4 +1,5 @@
 #include "shared/market/CommDataManager.h"
+#include "shared/market/LocalStaticRecord.h"
 
 #include <cstring>
 #include <memory>
@@ -52,7 +53,7 @@ SiteCommonInfo& GetCommSettingsRecord()
 CommDataManager& GetCommDataManager()
 {
     static CommDataManager manager;
-    static const bool marked = (g_processWide = &manager, true);
+    static const bool marked = (g_processWide = &manager, NoteLocalStaticBuilt("GetCommDataManager"), true);
     (void)marked;
     return manager;
 }

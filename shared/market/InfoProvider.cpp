@@ -80,3 +80,9 @@ void SetInfoProvider(const char* name, bool save)
     if (save)
         StoreProvider(CurrentQuoteServer(), CurrentProvider());
 }
+
+bool IsInfoProviderResolved()
+{
+    std::lock_guard<std::recursive_mutex> guard(ProviderLock());
+    return !CurrentProvider().IsEmpty();
+}

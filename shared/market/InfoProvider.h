@@ -9,3 +9,5 @@
 CString GetInfoProvider();
 // Makes name current; with save also stores it under the current quote server's name.
 void SetInfoProvider(const char* name, bool save);
+// True once a provider is current (resolved or set); nothing is read.
+bool IsInfoProviderResolved();

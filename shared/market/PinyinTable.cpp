@@ -1,4 +1,5 @@
 #include "shared/market/PinyinTable.h"
+#include "shared/market/LocalStaticRecord.h"
 #include <cstring>
 #include <mutex>
 #include <shared_mutex>
@@ -15,7 +16,7 @@ struct PinyinMap {
 };
 PinyinMap& Table()
 {
-    static auto* table = new PinyinMap;
+    static auto* table = (NoteLocalStaticBuilt("pinyin table"), new PinyinMap);
     return *table;
 }
 

@@ -1,4 +1,5 @@
 #include "shared/market/ProgramFolders.h"
+#include "shared/market/LocalStaticRecord.h"
 #include <windows.h>
 #include <mutex>
 #include "platform/classlib/WinApp.h"
@@ -175,10 +176,12 @@ CString GetSettingsArchiveName(int id)
 
 CString GetAdvanceFilePath()
 {
+    NoteLocalStaticBuilt("GetAdvanceFilePath");
     return CachedSettingFile(&FolderCaches::advanceFilePath, "AdvanceFile.cfg");
 }
 
 CString GetRunLogPath()
 {
+    NoteLocalStaticBuilt("WriteRunLog");
     return CachedSettingFile(&FolderCaches::runLogPath, "runlog.dat");
 }

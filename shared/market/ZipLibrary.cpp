@@ -55,6 +55,12 @@ void ReleaseZipLibrary()
     g_library = nullptr;
 }
 
+bool IsZipLibraryMade()
+{
+    std::lock_guard<std::mutex> guard(LibraryLock());
+    return g_library != nullptr;
+}
+
 int UnzipArchive(const char* archive, const char* folder)
 {
     if (archive == nullptr || folder == nullptr || *archive == '\0' || *folder == '\0')

@@ -33,6 +33,8 @@ private:
 ZipLibrary* GetZipLibrary();
 // Frees the library at shut-down; nothing when no object exists.
 void ReleaseZipLibrary();
+// True once GetZipLibrary has made the binder (and it was not released since).
+bool IsZipLibraryMade();
 
 // Unpacks the archive into the folder (which must exist) with the library's "UnZip": 0 when
 // the export is missing, the archive cannot be read, an entry would land outside the folder,

@@ -14,18 +14,13 @@ DataTipState g_state;
 
 // At program exit the tip's window is left to the system and the object deleted (which also
 // takes the hooks out, before a DLL holding them goes).
+// The program's exit releases both through its list of releases; this guard catches what a
+// process without that exit (or a tip made after it) leaves.
 struct DataTipAtExit {
     ~DataTipAtExit()
     {
-        if (CZqDataTip* tip = g_state.tip) {
-            tip->Detach();
-            delete tip;
-        }
-        for (HBRUSH* brush : {&g_state.classBrush, &g_state.textBrush}) {
-            if (*brush != NULL)
-                ::DeleteObject(*brush);
-            *brush = NULL;
-        }
+        ReleaseDataTipBrushes();
+        ReleaseDataTipObject();
     }
 } g_atExit;
 
@@ -63,6 +58,26 @@ CString ReadTipValue(const CString& section, CWnd* pControl, const CString& titl
 }
 
 }  // namespace
+
+void ReleaseDataTipObject()
+{
+    if (CZqDataTip* tip = g_state.tip) {
+        g_state.tip = nullptr;
+        if (g_state.shown == tip)
+            g_state.shown = nullptr;
+        tip->Detach();
+        delete tip;
+    }
+}
+
+void ReleaseDataTipBrushes()
+{
+    for (HBRUSH* brush : {&g_state.classBrush, &g_state.textBrush}) {
+        if (*brush != NULL)
+            ::DeleteObject(*brush);
+        *brush = NULL;
+    }
+}
 
 DataTipState& GetDataTipState()
 {

@@ -28,6 +28,12 @@ struct DataTipState {
 
 // Used from the GUI thread only.
 DataTipState& GetDataTipState();
+// The releases at exit: the tip object deleted with its window left to the system, and the
+// tip's brushes deleted; each sets what it freed to null, so a second call does nothing.
+void ReleaseDataTipObject();
+void ReleaseDataTipBrushes();
+// The colours the tip shows while no style gives one, read from the system at start.
+COLORREF DefaultDataTipColor(bool text);
 // The hooks of the current thread, set when the live count rises from none, removed when it
 // falls to none.
 void InstallDataTipHooks();

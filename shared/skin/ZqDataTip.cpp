@@ -226,6 +226,11 @@ void CZqDataTip::SetStyle(CFont* textFont, CFont* titleFont, const COLORREF* tex
         Invalidate();
 }
 
+COLORREF DefaultDataTipColor(bool text)
+{
+    return text ? g_defaultTextColor : g_defaultBackColor;
+}
+
 const COLORREF* CZqDataTip::GetTextBkColor()
 {
     const COLORREF* color = GetDataTipState().textBackColor;

@@ -13,6 +13,7 @@ void GlobalReleases::Register(const char* name, Release release)
         return;
     std::lock_guard<std::mutex> guard(m_lock);
     m_pending.push_back(Entry{name != nullptr ? name : "", release});
+    m_registered.push_back(m_pending.back().name);
 }
 
 void GlobalReleases::RunAll()
@@ -45,4 +46,10 @@ std::vector<std::string> GlobalReleases::Pending() const
     for (const Entry& entry : m_pending)
         names.push_back(entry.name);
     return names;
+}
+
+std::vector<std::string> GlobalReleases::Registered() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_registered;
 }

@@ -18,6 +18,8 @@ public:
     // The names of the releases run so far, in the order they ran.
     std::vector<std::string> RunLog() const;
     std::vector<std::string> Pending() const;
+    // Every release ever registered, in the order of registration (the build order).
+    std::vector<std::string> Registered() const;
 
 private:
     struct Entry {
@@ -27,4 +29,5 @@ private:
     mutable std::mutex m_lock;
     std::vector<Entry> m_pending;
     std::vector<std::string> m_ran;
+    std::vector<std::string> m_registered;
 };

@@ -1,5 +1,5 @@
-// The program's binder of the outside order-entry library as its users take it: the first
-// use registers the binder's release at exit with the other global objects.
+// The program's binder of the outside order-entry library as its users take it; its release at
+// exit stands in the catalogue of global objects.
 #pragma once
 #include "shared/market/DealcaseLibrary.h"
 

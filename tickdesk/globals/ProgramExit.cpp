@@ -4,6 +4,7 @@
 #include "shared/market/DataInitWorker.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/RunLog.h"
+#include "tickdesk/globals/GlobalCatalogue.h"
 #include "tickdesk/globals/GlobalReleases.h"
 #include "tickdesk/globals/ProgramWorkers.h"
 
@@ -17,28 +18,6 @@ void Log(const std::string& step)
     std::lock_guard<std::mutex> guard(g_logLock);
     g_exitLog.push_back(step);
 }
-
-// The market table's own release: FreeAllMarkets, registered after it, has emptied it.
-void ReleaseMarketTable()
-{
-    int left = 0;
-    ForEachMarket([&left](MarketType, MarketInfo*) {
-        ++left;
-        return true;
-    });
-    if (left != 0)
-        WriteRunLog("market table not empty at exit");
-}
-
-// The market table is built first; FreeAllMarkets registers right after it, so it runs
-// before the table's own release and no MarketInfo is left behind.
-struct MarketTableLifetime {
-    MarketTableLifetime()
-    {
-        GlobalReleases::Instance().Register("g_mapMarkets", ReleaseMarketTable);
-        GlobalReleases::Instance().Register("FreeAllMarkets", FreeAllMarkets);
-    }
-} g_marketTableLifetime;
 
 }  // namespace
 
@@ -61,6 +40,9 @@ void RunProgramExit(const ProgramExitOptions& options)
     Log(ProgramWorkers::Instance().JoinAll(options.workerJoinMs) ? "workers joined" : "workers left running");
     if (CloseFormulaLibrary(options.formulaLibrary))
         Log("VelCloseCompile(0)");
+    // The catalogue registered its releases when it was built; naming it here keeps it in
+    // every program that takes this exit.
+    (void)GetCatalogueReleaseNames();
     const std::size_t before = GlobalReleases::Instance().RunLog().size();
     GlobalReleases::Instance().RunAll();
     const std::vector<std::string> ran = GlobalReleases::Instance().RunLog();

@@ -127,6 +127,8 @@ public:
     // The grade-upgrade tip page in the content pane: an item the user's grade may not read
     // shows it in place of its content. 1 when the page was written and shown.
     int ShowUpgradeTip();
+    // The delivered grade rights refuse the graded record's column.
+    static bool IsGradeTooLow(const InfoIndexRecord& record);
     const AttachmentList& GetAttachments() const { return m_attachments; }
     const InfoIndexRecord* GetGradedRecord() const { return m_pGradedRecord; }
     // The process's content-file counter (incremented before each use).

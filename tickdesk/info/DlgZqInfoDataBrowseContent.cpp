@@ -174,6 +174,11 @@ void CDlgZqInfoDataBrowse::OnShowRecord(WPARAM, const void* record)
     bool hasKey = false;
     RequestTextsOf(record, favorite, texts, key, hasKey);
     SetGradedRecord(0, nullptr);
+    if (!favorite && IsGradedRecord(*held) && !m_bSkipGradePrompt && IsGradeTooLow(*held)) {
+        // Not fetched, read nor reported: the tip page, whose link opens the service-grade dialog.
+        ShowUpgradeTip();
+        return;
+    }
     if (!favorite && IsGradedRecord(*held)) {
         SetGradedRecord(CountRecordAttachments(*held), held);
         void* index = nullptr;
@@ -320,6 +325,13 @@ int CDlgZqInfoDataBrowse::ShowUpgradeTip()
         return 0;  // no page could be written: nothing changes
     m_pContentView->OpenUrl(page, 0);
     return 1;
+}
+
+bool CDlgZqInfoDataBrowse::IsGradeTooLow(const InfoIndexRecord& record)
+{
+    // Before the service has delivered the rights nothing is refused here: the server decides.
+    const CInfoGradeRights& rights = GetInfoGradeRights();
+    return rights.HasRights() != 0 && rights.IsColumnDenied(record.service) != 0;
 }
 
 void CDlgZqInfoDataBrowse::OnUpgradeGrade() { GetInfoServiceDialogs().RunUserGrade(); }

@@ -1,7 +1,8 @@
 #include "tickdesk/pages/PageSettingsAccess.h"
+#include "shared/market/LocalStaticRecord.h"
 
 CPageSettings& GetPageSettings()
 {
-    static CPageSettings settings("");
+    static CPageSettings settings((NoteLocalStaticBuilt("GetPageSettings"), ""));
     return settings;
 }

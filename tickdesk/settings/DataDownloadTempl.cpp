@@ -1,4 +1,5 @@
 #include "tickdesk/settings/DataDownloadTempl.h"
+#include "shared/market/LocalStaticRecord.h"
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -44,7 +45,7 @@ std::mutex& RelayLock()
 
 std::map<int, RelayEntry>& Relays()
 {
-    static std::map<int, RelayEntry> relays;
+    static std::map<int, RelayEntry> relays = (NoteLocalStaticBuilt("GetTransferRelay"), std::map<int, RelayEntry>());
     return relays;
 }
 

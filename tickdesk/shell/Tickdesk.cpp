@@ -20,6 +20,7 @@
 #include "tickdesk/frame/KeyboardLists.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/shell/MainMenus.h"
+#include "tickdesk/globals/GlobalCatalogue.h"
 #include "tickdesk/globals/ProgramExit.h"
 #include "tickdesk/info/InfoTreeDisp.h"
 #include "tickdesk/info/ViewInfo.h"
@@ -187,6 +188,9 @@ void CTickdeskApp::RegisterPageTemplates()
 
 BOOL CTickdeskApp::InitInstance()
 {
+#ifdef ZQ_CHECKED_BUILD
+    RunStartStateHook();  // a test's look at the globals before anything fills them
+#endif
     StartLibraries();
     ComposeProgram();  // every service and seam, once
 

@@ -43,15 +43,12 @@ TEST(GlobalReleases, RunNewestFirstEachOnce)
     EXPECT_EQ(3u, g_order.size()) << "a release runs once";
 }
 
-// The order-container binder's release joins the others on its first use, once.
-TEST(GlobalReleases, TheOrderContainerBinderRegistersItsReleaseOnFirstUse)
+// The order-container binder's release stands once among the others, however often it is used.
+TEST(GlobalReleases, TheOrderContainerBinderReleaseIsRegisteredOnce)
 {
     EXPECT_EQ(&UseOrderContainerBinder(), &GetDealcaseLibrary());
     UseOrderContainerBinder();
-    GlobalReleases& releases = GlobalReleases::Instance();
-    std::vector<std::string> names = releases.Pending();
-    const std::vector<std::string> ran = releases.RunLog();
-    names.insert(names.end(), ran.begin(), ran.end());
+    const std::vector<std::string> names = GlobalReleases::Instance().Registered();
     EXPECT_EQ(std::count(names.begin(), names.end(), "g_orderContainer"), 1);
 }
 

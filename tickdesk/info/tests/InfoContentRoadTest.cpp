@@ -32,6 +32,8 @@
 #include "tickdesk/info/InfoShellServices.h"
 #include "tickdesk/info/InfoTextCtrl.h"
 #include "tickdesk/info/ViewInfo.h"
+#include "tickdesk/info/ZqHtmlManView.h"
+#include "tickdesk/info/ZqIEView.h"
 #include "tickdesk/infoservice/GradedTextRecord.h"
 #include "tickdesk/infoservice/AttachmentEntry.h"
 
@@ -365,6 +367,68 @@ TEST_F(InfoContentRoadTest, LinkWordsFetchAttachmentsAndOpenTheServiceDialogs)
     ASSERT_EQ(dialogs.packets.size(), 2u);
     const std::string first = FieldText(dialogs.packets[1], kInfoRequestPathOffset, kInfoRequestPathSize);
     EXPECT_EQ(first.substr(first.size() - 4), "7001");
+}
+
+// A graded item whose column the delivered rights refuse is neither fetched, marked read nor
+// reported: the content pane shows the grade-upgrade tip, whose link opens the service-grade
+// dialog. An open column, and the refused one with the grade question switched off, are fetched.
+TEST_F(InfoContentRoadTest, ARefusedColumnShowsTheUpgradeTipWhoseLinkRaisesTheGrade)
+{
+    CInfoGradeRights& rights = GetInfoGradeRights();
+    rights.SetRightsFlag(1);
+    rights.SetBrowseReportSwitch(1);
+    rights.SetColumnRight(9, 1);
+    rights.SetColumnRight(10, 0);
+    InfoIndexRecord open = Graded("开篇", 7, {});
+    InfoIndexRecord refused = Graded("禁篇", 8, {});
+    refused.service = 10;
+    CPtrArray graded;
+    graded.Add(&open);
+    graded.Add(&refused);
+    CDlgZqInfoDataBrowse* dialog = Show(graded);
+    ASSERT_NE(dialog, nullptr);
+    auto* content = static_cast<CViewInfo*>(dialog->GetContentView());
+    ASSERT_NE(content, nullptr);
+    auto requests = [&] {
+        return std::count_if(frame->sent.begin(), frame->sent.end(),
+                             [](const std::vector<uint8_t>& p) { return TypeOf(p) == 0x0503; });
+    };
+
+    Pick(dialog, RowOf(dialog, "开篇"));
+    const auto afterOpen = requests();
+    EXPECT_GE(afterOpen, 1);
+    const size_t reports = g_reports.size();
+
+    const int refusedRow = RowOf(dialog, "禁篇");
+    Pick(dialog, refusedRow);
+    EXPECT_EQ(requests(), afterOpen) << "a refused item is not asked for";
+    EXPECT_EQ(g_reports.size(), reports) << "nor reported as read";
+    EXPECT_NE(dialog->GetList().GetItemImage(refusedRow), 3) << "nor marked read";
+    EXPECT_EQ(dialog->GetGradedRecord(), nullptr);
+    const std::string page =
+        MarketTempFolder::ReadBytes(std::string(GetFolderPath(kFolderHtml)) + "UpdateGradeTip.htm");
+    EXPECT_NE(page.find("<a href=\"&ZQINFOQUICKUPDATE&,-1\"><font color=\"red\">马上升级</font></a>"),
+              std::string::npos)
+        << page;
+    ASSERT_NE(content->GetBrowserIfMade(), nullptr);
+    CZqIEView* tab = content->GetBrowserIfMade()->GetCurrentTab();
+    ASSERT_NE(tab, nullptr);
+    CString shown = tab->GetLocationURL();
+    shown.Replace('/', '\\');
+    EXPECT_NE(std::string(shown.GetString()).find("html\\UpdateGradeTip.htm"), std::string::npos) << shown.GetString();
+
+    // The page's link, as the content view hands it on.
+    const UINT click = GetRegisteredMessageId(kMsgHtmlClickUrl);
+    EXPECT_EQ(AfxSendInProcess(dialog->GetSafeHwnd(), click, 0, reinterpret_cast<LPARAM>("&ZQINFOQUICKUPDATE&,-1")), 1);
+    EXPECT_EQ(dialogs.grades, 1);
+
+    dialog->m_bSkipGradePrompt = 1;
+    Pick(dialog, RowOf(dialog, "开篇"));
+    Pick(dialog, refusedRow);
+    EXPECT_EQ(requests(), afterOpen + 2) << "without the grade question the item is asked for";
+
+    rights.SetRightsFlag(0);
+    rights.SetBrowseReportSwitch(0);
 }
 
 // Random and mutated content and attachment answers: nothing crashes or reads past the

@@ -1,0 +1,73 @@
+#include "tickdesk/shell/StartStateProbes.h"
+#include <cstring>
+#include "chartlib/indicators/MoveCostSettings.h"
+#include "platform/classlib/WinApp.h"
+#include "shared/market/FormulaEngineLibrary.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
+#include "tickdesk/infoservice/DynNewsShared.h"
+#include "tickdesk/infoservice/OrnStockYjbg.h"
+#include "tickdesk/pages/PageTemplates.h"
+
+namespace {
+
+bool Say(std::string& detail, bool ok, const char* what)
+{
+    if (!ok)
+        detail = what;
+    return ok;
+}
+
+bool ProbeApp(std::string& d) { return Say(d, AfxGetApp() != nullptr, "no application object"); }
+bool ProbePageTemplates(std::string& d)
+{
+    return Say(d, FindPageTemplate(26201) == nullptr && FindPageTemplate(-1) == nullptr, "page templates registered");
+}
+bool ProbePageFrames(std::string& d) { return Say(d, GetActiveChildFrame() == nullptr, "a page frame is open"); }
+bool ProbeFormulaEngine(std::string& d)
+{
+    return Say(d, !GetFormulaEngineLibrary().IsLoaded(), "the formula library is loaded");
+}
+bool ProbeReportWindows(std::string& d) { return Say(d, COrnStockYjbgList::Instance().Count() == 0, "report windows open"); }
+bool ProbeMoveCost(std::string& d)
+{
+    const MoveCostSettings* settings = GetMoveCostSettings();
+    if (settings == nullptr)
+        return Say(d, false, "no settings record");
+    MoveCostSettings defaults{};
+    defaults.SetDefaults();
+    return Say(d, std::memcmp(settings, &defaults, sizeof defaults) == 0, "not the defaults");
+}
+
+bool ProbeNewsBarWindows(std::string& d) { return Say(d, GetDynNewsShared().tickers.empty(), "a ticker exists"); }
+bool ProbeNewsBarFont(std::string& d) { return Say(d, GetDynNewsShared().font == NULL, "the ticker font exists"); }
+bool ProbeNewsBarImages(std::string& d) { return Say(d, GetDynNewsShared().images == NULL, "the ticker images exist"); }
+bool ProbeNewsBarFields(std::string& d) { return Say(d, GetDynNewsShared().fieldIds.empty(), "quote fields held"); }
+bool ProbeNewsBarStyle(std::string& d)
+{
+    const DynNewsSettings defaults = MakeDefaultDynNewsSettings();
+    return Say(d, std::memcmp(&GetDynNewsShared().settings, &defaults, sizeof defaults) == 0, "not the defaults");
+}
+
+}  // namespace
+
+void InstallStartStateProbes()
+{
+    SetStartProbe("theApp", ProbeApp);
+    SetStartProbe("g_mapPageTemplates", ProbePageTemplates);
+    SetStartProbe("g_mapPageFrames", ProbePageFrames);
+    SetStartProbe("g_pFormulaEngine", ProbeFormulaEngine);
+    SetStartProbe("g_reportWindows", ProbeReportWindows);
+    SetStartProbe("g_moveCostSettings", ProbeMoveCost);
+    SetStartProbe("g_newsBar", ProbeNewsBarWindows);
+    SetStartProbe("g_newsBarWindows", ProbeNewsBarWindows);
+    SetStartProbe("g_newsBarStyle", ProbeNewsBarStyle);
+    SetStartProbe("g_newsBarFont", ProbeNewsBarFont);
+    SetStartProbe("g_newsBarFields", ProbeNewsBarFields);
+    SetStartProbe("g_newsBarImages", ProbeNewsBarImages);
+}
+
+StartStateReport CheckProgramStartState()
+{
+    InstallStartStateProbes();
+    return RunStartStateCheck();
+}

@@ -1,0 +1,187 @@
+// The start-state check at the application's start, each start in a process of its own (a
+// copy of this program, so the start's end of another copy spares this one): on a fresh
+// program folder and on one holding the settings files of a long run, every probe of the
+// catalogue of global objects finds its object as it was before start-up.
+#include <gtest/gtest.h>
+#include "PageTestApp.h"
+#include <windows.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "chartlib/settings/PublicData.h"
+#include "shared/market/LocalStaticRecord.h"
+#include "tickdesk/globals/GlobalReleases.h"
+#include "tickdesk/shell/StartStateProbes.h"
+
+namespace {
+
+constexpr char kFolderVariable[] = "ZQ_START_STATE_FOLDER";
+constexpr char kOutVariable[] = "ZQ_START_STATE_OUT";
+
+StartStateReport g_report;
+bool g_hookRan = false;
+
+void RecordStartState()
+{
+    g_report = CheckProgramStartState();
+    g_hookRan = true;
+}
+
+std::string Variable(const char* name)
+{
+    char value[MAX_PATH] = "";
+    const DWORD n = ::GetEnvironmentVariableA(name, value, MAX_PATH);
+    return n > 0 && n < MAX_PATH ? std::string(value) : std::string();
+}
+
+bool Registered(const char* name)
+{
+    for (const std::string& entry : GlobalReleases::Instance().Registered())
+        if (entry == name)
+            return true;
+    return false;
+}
+
+// Starts this program's copy in the folder; its report lines ("" when it did not finish).
+std::vector<std::string> StartInOwnProcess(const std::string& folder)
+{
+    char self[MAX_PATH] = "";
+    ::GetModuleFileNameA(NULL, self, MAX_PATH);
+    const std::string copy = folder + "StartStateProgram.exe";
+    if (!::CopyFileA(self, copy.c_str(), FALSE))
+        return {};
+    const std::string out = folder + "startstate.txt";
+    ::DeleteFileA(out.c_str());
+    ::SetEnvironmentVariableA(kFolderVariable, folder.c_str());
+    ::SetEnvironmentVariableA(kOutVariable, out.c_str());
+    std::string command = "\"" + copy + "\" --gtest_filter=StartStateChild.StartsOnce --gtest_brief=1";
+    STARTUPINFOA si = {sizeof(si)};
+    PROCESS_INFORMATION pi = {};
+    const BOOL made = ::CreateProcessA(NULL, &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi);
+    ::SetEnvironmentVariableA(kFolderVariable, nullptr);
+    ::SetEnvironmentVariableA(kOutVariable, nullptr);
+    if (!made)
+        return {};
+    if (::WaitForSingleObject(pi.hProcess, 240000) != WAIT_OBJECT_0)
+        ::TerminateProcess(pi.hProcess, 1);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    std::vector<std::string> lines;
+    std::istringstream in(ReadBytes(out));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line)
+{
+    for (const std::string& l : lines)
+        if (l == line)
+            return true;
+    return false;
+}
+
+std::string Failures(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& l : lines)
+        if (l.rfind("fail ", 0) == 0)
+            text += l + "\n";
+    return text;
+}
+
+// The settings files a long run leaves in the Setting folder and the program folder.
+void WriteLongRunSettings(const std::string& folder)
+{
+    const std::string setting = folder + "Setting\\";
+    ::CreateDirectoryA(setting.c_str(), nullptr);
+    const std::pair<const char*, const char*> files[] = {
+        {"Peltomark.ini", "[system]\r\n除权设置=1\r\n[GradeAutoUpdatePrompt]\r\nAutoUpdatePrompt=1\r\n"
+                          "[通讯设置-市场分类开关]\r\n上海=1\r\n深圳=1\r\n"},
+        {"Pelto.UIstate", "[资讯商配置]\r\n主站=甲资讯\r\n[CLIENT_TITLE]\r\nPOSTFIX_TITLE=长跑\r\n"
+                          "[UserData]\r\nLastFinFormula=财务甲\r\n"},
+        {"Communication.ini", "[行情站点信息]\r\nSocket/Http/Https_Cur_Server=主站\r\n"},
+        {"infopath.ini", "[甲资讯]\r\n个股资讯=F10\r\n[乙资讯]\r\n个股资讯=G10\r\n"},
+        {"NegativeIndex.ini", "[SHOWVALUE]\r\n1100=\r\n1200=sz.ini\r\n[1100]\r\nA=1\r\n"},
+        {"pyjc.dat", "[A]\r\nA=阿,啊\r\n[B]\r\nB=不,八\r\n"},
+        {"runlog.dat", "2026-12-30 09:00:00 started\r\n"},
+        {"AdvanceFile.cfg", "[Tab设置]\r\n字体=宋体\r\n[日线分析]\r\n0=MACD\r\n"},
+        {"DialogTip.cfg", "[Peltomark-10043]\r\n1001=提示\r\n"},
+        {"Send_UpdateGrade.ini", ";注释\r\n<DIV>DSWHTML_Replace_Info</DIV>\r\n"},
+        {"clientversion.ini", "[version]\r\nPeltomark.exe=1.0.0.1\r\n[最低版本]\r\nPeltomark.exe=1.0.0.0\r\n"},
+        {"Calcforge.INI", "[数据读取路径]\r\n盘后数据=\r\n盘中数据=\r\n"},
+        {"PrompList.dat", "[PROMP]\r\nLISTCOUNT=0\r\nLIST=0\r\n"},
+    };
+    for (const auto& [name, text] : files)
+        WriteBytes(setting + name, text);
+}
+
+}  // namespace
+
+// The child: one start with the check at its head, then the program's normal close.
+TEST(StartStateChild, StartsOnce)
+{
+    const std::string folder = Variable(kFolderVariable);
+    const std::string out = Variable(kOutVariable);
+    if (folder.empty() || out.empty())
+        GTEST_SKIP() << "started by StartState's cases only";
+    SetModuleFolder(folder.c_str());
+    SetProgramClosing(false);
+    SetStartStateHook(RecordStartState);
+    auto* app = new CTickdeskApp;
+    app->SetCurrentHandles(AfxGetModuleInstance());
+    const BOOL started = app->InitInstance();
+    SetStartStateHook(nullptr);
+    // Measured before the close, which looks the download dialogs up to end them.
+    const bool managerBuilt = WasLocalStaticBuilt("GetCommDataManager");
+    const bool relaysBuilt = WasLocalStaticBuilt("GetTransferRelay");
+    if (OptionItem* option = GetPublicData()->FindOptionByKey(26211))
+        option->value = "0";  // no question at close
+    if (app->m_pMainWnd != nullptr)
+        app->m_pMainWnd->SendMessage(WM_CLOSE);
+    app->ExitInstance();
+
+    std::ofstream report(out, std::ios::binary | std::ios::trunc);
+    report << "hook " << (g_hookRan ? 1 : 0) << "\n";
+    report << "started " << (started ? 1 : 0) << "\n";
+    report << "probed " << g_report.probed << "\n";
+    for (const std::string& failure : g_report.failures)
+        report << "fail " << failure << "\n";
+    report << "manager built " << (managerBuilt ? 1 : 0) << "\n";
+    report << "download dialogs built " << (relaysBuilt ? 1 : 0) << "\n";
+    report << "download dialogs release " << (Registered("transfer relays") ? 1 : 0) << "\n";
+    report << "end\n";
+}
+
+// A fresh program folder: the hook ran first, every probe passed, the start went on; the
+// connection manager was built by the start; the download dialogs' accessor, which the start
+// never reaches, was not built by it, and no release of a download dialog was registered.
+TEST(StartState, AFreshProgramFolderStartsFromTheCataloguesState)
+{
+    const std::string folder = MakeTempFolder("startstate");
+    const std::vector<std::string> lines = StartInOwnProcess(folder);
+    ASSERT_TRUE(Has(lines, "end")) << "the child did not finish";
+    EXPECT_TRUE(Has(lines, "hook 1"));
+    EXPECT_TRUE(Has(lines, "started 1"));
+    EXPECT_EQ(Failures(lines), "");
+    EXPECT_FALSE(Has(lines, "probed 0"));
+    EXPECT_TRUE(Has(lines, "manager built 1"));
+    EXPECT_TRUE(Has(lines, "download dialogs built 0"));
+    EXPECT_TRUE(Has(lines, "download dialogs release 0"));
+}
+
+// A folder holding the settings of a long run, and then what a whole start and close wrote
+// there too: whatever settings files exist, nothing is filled before the start.
+TEST(StartState, AFolderOfALongRunStartsFromTheCataloguesStateToo)
+{
+    const std::string folder = MakeTempFolder("startlong");
+    WriteLongRunSettings(folder);
+    const std::vector<std::string> first = StartInOwnProcess(folder);
+    ASSERT_TRUE(Has(first, "end"));
+    EXPECT_EQ(Failures(first), "");
+    const std::vector<std::string> again = StartInOwnProcess(folder);
+    ASSERT_TRUE(Has(again, "end"));
+    EXPECT_TRUE(Has(again, "hook 1"));
+    EXPECT_EQ(Failures(again), "");
+}
