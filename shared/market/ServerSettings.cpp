@@ -290,6 +290,8 @@ void FileRights(const Keys& keys, const ServerSettingsOut& out)
                     out.group->Add(item);
                 else if (name.CompareNoCase("class") == 0 && first && out.userClass != nullptr)
                     *out.userClass = ClassNumber(item);
+                else if (name.CompareNoCase("star") == 0 && first && out.starSwitch != nullptr)
+                    *out.starSwitch = ClassNumber(item) != 0 ? 1 : 0;
                 first = false;
             }
         }

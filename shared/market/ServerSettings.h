@@ -16,6 +16,8 @@ struct ServerSettingsOut {
     CStringArray* express = nullptr;
     CStringArray* group = nullptr;
     int* userClass = nullptr;
+    // The star switch of the graded service: non-zero offers the star ranks of information items.
+    int* starSwitch = nullptr;
 };
 
 // Files the block into the files of the Setting folder and the application profile. The

@@ -213,8 +213,13 @@ int CZqChildFrame::OnLoginReply(CommNotify* pNotify)
         }
         return 1;
     }
-    if (quotes)
+    if (quotes) {
         g_quotesServerFlags = flags;
+        // A new login holds no rights until its own settings block grants them: a login whose
+        // server sends none must not keep the previous user's publishing rights or star ranks.
+        GetInfoGradeRights().SetClassWord(0);
+        GetInfoGradeRights().SetStarSwitch(0);
+    }
     if (type == kHongKongReplyType) {
         const int8_t factor = static_cast<int8_t>(packet[3]);
         g_hongKongDelay = (flags & kFlagHongKongDelayed) == 0 ? 0 : (factor > 0 ? factor * 10 : 1);
@@ -250,11 +255,13 @@ struct FrameSettingsJob : ServerSettingsJob {
         out.express = &express;
         out.group = &group;
         out.userClass = &userClass;
+        out.starSwitch = &starSwitch;
     }
     CString homePage;
     CStringArray express;
     CStringArray group;
     int userClass = 0;
+    int starSwitch = 0;
 };
 
 std::vector<CString> ListOf(const CStringArray& items)
@@ -304,6 +311,7 @@ LRESULT CZqChildFrame::OnServerSettingsDone(WPARAM, LPARAM lParam)
     m_nServerUserClass = job->userClass;
     // The login's class word is the user's rights word: maintenance, publishing and star ranks.
     GetInfoGradeRights().SetClassWord(static_cast<uint32_t>(job->userClass));
+    GetInfoGradeRights().SetStarSwitch(job->starSwitch);
     m_settingsJobs.erase(known);
     return 1;
 }

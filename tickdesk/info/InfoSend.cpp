@@ -401,6 +401,10 @@ BOOL CInfoSend::OnCommand(WPARAM wParam, LPARAM lParam)
         if (m_pToolBar != nullptr)
             m_pToolBar->DoAction(33);
         return TRUE;
+    case kNoBreak:
+        if (m_pToolBar != nullptr)
+            m_pToolBar->DoAction(4112);
+        return TRUE;
     case kCheckRights: OnCheckMaintainRights(); return TRUE;
     case kAddAttachment: OnAddAttachment(); return TRUE;
     case kDeleteAttachments: OnDeleteAttachments(); return TRUE;

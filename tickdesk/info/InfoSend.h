@@ -59,6 +59,8 @@ constexpr UINT kAllColumns = 10417;
 constexpr UINT kAutoRefresh = 10418;
 constexpr UINT kUnaudited = 10419;
 constexpr UINT kAutoLoad = 10420;
+// Keeps the selected text on one line: the editor's <Nobr> wrap.
+constexpr UINT kNoBreak = 4112;
 constexpr UINT kToggleToolBar = 33318;
 constexpr UINT kSaveAttachment = 33319;
 constexpr UINT kToolBar = 0xE800;

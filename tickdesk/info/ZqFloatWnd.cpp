@@ -13,6 +13,7 @@
 #include "tickdesk/info/InfoRecordTexts.h"
 #include "tickdesk/info/DlgZqInfoDataBrowse.h"
 #include "tickdesk/info/InfoTreeDisp.h"
+#include "platform/classlib/ClientDC.h"
 #include "platform/classlib/DC.h"
 #include "tickdesk/info/RealtimeCategories.h"
 
@@ -27,6 +28,7 @@ END_MESSAGE_MAP()
 BEGIN_MESSAGE_MAP(CZqFloatWnd, CVelBaseDialog)
     ON_WM_CREATE()
     ON_WM_SIZE()
+    ON_WM_PAINT()
     ON_WM_DESTROY()
     ON_WM_NCMOUSEMOVE()
     ON_WM_SETCURSOR()
@@ -197,10 +199,7 @@ int CZqFloatWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     CRect screen;
     ::GetWindowRect(::GetDesktopWindow(), &screen);
     ::MoveWindow(m_hWnd, screen.right - 200, screen.bottom - 250, 200, 220, FALSE);
-    CRect client;
-    GetClientRect(&client);
-    const CRect inside(client.left + m_metrics[0], client.top + m_metrics[1], client.right - m_metrics[2],
-                       client.bottom - m_metrics[3]);
+    const CRect inside = ListRect();
     if (m_list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_OWNERDRAWVARIABLE | LBS_DISABLENOSCROLL |
                           LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
                       inside, this, kFloatListId))
@@ -213,9 +212,10 @@ void CZqFloatWnd::OnSize(UINT nType, int cx, int cy)
     CVelBaseDialog::OnSize(nType, cx, cy);
     if (m_list.GetSafeHwnd() == NULL)
         return;
-    CRect client;
-    GetClientRect(&client);
-    m_list.MoveWindow(&client);
+    // The list stays below the caption strip: over it, it would hide the buttons and take their clicks.
+    const CRect inside = ListRect();
+    m_list.MoveWindow(&inside);
+    Invalidate(FALSE);
     if (!m_list.IsWindowVisible())
         m_list.ShowWindow(SW_SHOW);
 }
@@ -377,21 +377,94 @@ CZqFloatWnd::TreePageOpener CZqFloatWnd::SetTreePageOpener(TreePageOpener opener
     return previous;
 }
 
+CRect CZqFloatWnd::ListRect() const
+{
+    CRect client;
+    ::GetClientRect(m_hWnd, &client);
+    return CRect(client.left + m_metrics[0], client.top + m_metrics[1], client.right - m_metrics[2],
+                 client.bottom - m_metrics[3]);
+}
+
+CRect CZqFloatWnd::CaptionButtonRect(int button) const
+{
+    CRect client;
+    ::GetClientRect(m_hWnd, &client);
+    static const int kRightEdges[3] = {64, 32, 0};  // menu, settings, close: their distance from the right
+    if (button < 0 || button > 2)
+        return CRect();
+    const int right = client.right - kRightEdges[button];
+    return CRect(right - kButtonWidth, 0, right, m_metrics[1]);
+}
+
+void CZqFloatWnd::OnPaint()
+{
+    CVelBaseDialog::OnPaint();
+    CClientDC dc(this);
+    DrawCaptionStrip(dc.GetSafeHdc());
+}
+
+void CZqFloatWnd::DrawCaptionStrip(HDC dc)
+{
+    CRect client;
+    ::GetClientRect(m_hWnd, &client);
+    const CRect strip(client.left, client.top, client.right, client.top + m_metrics[1]);
+    // The left margin beside the list takes the strip's colour too.
+    const CRect margin(client.left, strip.bottom, client.left + m_metrics[0], client.bottom);
+    HBRUSH back = ::CreateSolidBrush(kStripColour);
+    ::FillRect(dc, &strip, back);
+    ::FillRect(dc, &margin, back);
+    ::DeleteObject(back);
+
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, kGlyphColour);
+    HGDIOBJ oldFont = ::SelectObject(dc, ItemFont());
+    CRect text(strip.left + 4, strip.top, CaptionButtonRect(0).left - 2, strip.bottom);
+    ::DrawTextA(dc, m_strCategory, m_strCategory.GetLength(), &text,
+                DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    ::SelectObject(dc, oldFont);
+
+    HBRUSH face = ::CreateSolidBrush(kButtonColour);
+    HPEN pen = ::CreatePen(PS_SOLID, 2, kGlyphColour);
+    HGDIOBJ oldPen = ::SelectObject(dc, pen);
+    HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
+    for (int button = 0; button < 3; ++button) {
+        CRect r = CaptionButtonRect(button);
+        r.DeflateRect(1, 2);
+        ::FillRect(dc, &r, face);
+        const int cx = (r.left + r.right) / 2;
+        const int cy = (r.top + r.bottom) / 2;
+        switch (button) {
+        case 0:  // the commentary menu: three lines of a list
+            for (int dy = -4; dy <= 4; dy += 4) {
+                ::MoveToEx(dc, cx - 6, cy + dy, nullptr);
+                ::LineTo(dc, cx + 6, cy + dy);
+            }
+            break;
+        case 1:  // the settings: a wheel with its hub
+            ::Ellipse(dc, cx - 6, cy - 6, cx + 7, cy + 7);
+            ::Ellipse(dc, cx - 1, cy - 1, cx + 2, cy + 2);
+            break;
+        default:  // close: a cross
+            ::MoveToEx(dc, cx - 5, cy - 5, nullptr);
+            ::LineTo(dc, cx + 5, cy + 5);
+            ::MoveToEx(dc, cx + 5, cy - 5, nullptr);
+            ::LineTo(dc, cx - 5, cy + 5);
+            break;
+        }
+    }
+    ::SelectObject(dc, oldBrush);
+    ::SelectObject(dc, oldPen);
+    ::DeleteObject(pen);
+    ::DeleteObject(face);
+}
+
 int CZqFloatWnd::HitTestCaptionButtons(CPoint screenPoint) const
 {
     CPoint point = screenPoint;
     ::ScreenToClient(m_hWnd, &point);
-    CRect client;
-    ::GetClientRect(m_hWnd, &client);
-    if (point.y < 0 || point.y >= m_metrics[1])
-        return -1;
-    const int right = client.right;
-    if (point.x >= right - kButtonWidth && point.x < right)
-        return 2;
-    if (point.x >= right - 32 - kButtonWidth && point.x < right - 32)
-        return 1;
-    if (point.x >= right - 64 - kButtonWidth && point.x < right - 64)
-        return 0;
+    for (int button = 2; button >= 0; --button)
+        if (CaptionButtonRect(button).PtInRect(point))
+            return button;
     return -1;
 }
 

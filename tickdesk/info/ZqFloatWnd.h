@@ -74,6 +74,12 @@ public:
     void OpenCommentaryItem(const FloatInfoItem* pItem);
     // 2 close, 1 settings, 0 commentary menu, -1 none.
     int HitTestCaptionButtons(CPoint screenPoint) const;
+    // The client rectangle of a caption button (0 menu, 1 settings, 2 close).
+    CRect CaptionButtonRect(int button) const;
+    // The strip's colours, for who checks the drawing.
+    static constexpr COLORREF kStripColour = RGB(38, 74, 160);
+    static constexpr COLORREF kButtonColour = RGB(72, 112, 204);
+    static constexpr COLORREF kGlyphColour = RGB(255, 255, 255);
     // The favourites file of the current category; empty when the name is no plain file name.
     CString FavoritesFile() const;
 
@@ -93,12 +99,17 @@ protected:
     void OnNcLButtonDown(UINT nHitTest, CPoint point) override;
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnPaint();
     afx_msg void OnDestroy();
     afx_msg void OnNcMouseMove(UINT nHitTest, CPoint point);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The client less the margins: the list's place below the caption strip.
+    CRect ListRect() const;
+    void DrawCaptionStrip(HDC dc);
+
     int m_metrics[4] = {6, 20, 0, 0};  // left margin, caption strip, right and bottom margins
     CString m_strCategory = "实时解盘";
     CFloatInfoList m_list;

@@ -179,7 +179,7 @@ std::string DemoServerSettingsText()
     paths.replace(0, paths.find(']') + 1, std::string("[资讯路径-") + kDemoInfoProvider + "]");
     return InfoTreeIni() + "[" + kDemoPushedSection + "]\r\n推送公司新闻=http://127.0.0.1/info/" + kTreeNewsFile +
            ";;html\r\n" + paths + "[行情服务器地址]\r\n行情-推送站点=127.0.0.1:$port,0\r\n[实时解盘]\r\n1=" +
-           kDemoCommentaryCategory + "\r\n[用户分组]\r\n用户分组=演示组\r\n[用户权限]\r\n限制查看=express=演示;group=演示组|class=$class\r\n";
+           kDemoCommentaryCategory + "\r\n[用户分组]\r\n用户分组=演示组\r\n[用户权限]\r\n限制查看=express=演示;group=演示组|class=$class|star=1\r\n";
 }
 
 int WriteDemoInfoSettings()

@@ -156,13 +156,20 @@ bool ServerFiles::Open(const std::string& dataFolder, std::string& error)
 {
     folder_ = dataFolder + "files\\";
     // The settings block's demo text, for --settings; a file of the user's is kept. The demo
-    // text of earlier runs, which gave every login the fixed class 1, becomes today's.
+    // texts of earlier runs become today's: the one without the star switch, and the one before
+    // it that gave every login the fixed class 1.
     const std::string settings = dataFolder + "settings.ini";
-    std::string earlierDemo = DemoServerSettingsText();
-    earlierDemo.replace(earlierDemo.find("class=$class"), 12, "class=1");
+    std::string withoutStar = DemoServerSettingsText();
+    withoutStar.erase(withoutStar.find("|star=1"), 7);
+    std::string classOne = withoutStar;
+    classOne.replace(classOne.find("class=$class"), 12, "class=1");
     std::vector<uint8_t> held;
-    if (GetFileAttributesA(settings.c_str()) == INVALID_FILE_ATTRIBUTES ||
-        (ReadWholeFile(settings.c_str(), held) && std::string(held.begin(), held.end()) == earlierDemo))
+    const std::string heldText = GetFileAttributesA(settings.c_str()) != INVALID_FILE_ATTRIBUTES &&
+                                         ReadWholeFile(settings.c_str(), held)
+                                     ? std::string(held.begin(), held.end())
+                                     : std::string();
+    if (GetFileAttributesA(settings.c_str()) == INVALID_FILE_ATTRIBUTES || heldText == withoutStar ||
+        heldText == classOne)
         WriteFile(settings, Bytes(DemoServerSettingsText().c_str()));
     // A folder of an earlier run gets the files it lacks (the system blocks came later).
     const bool existed = GetFileAttributesA(folder_.c_str()) != INVALID_FILE_ATTRIBUTES;

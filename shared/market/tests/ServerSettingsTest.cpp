@@ -117,6 +117,15 @@ TEST_F(ServerSettingsTest, RightsFillTheRestrictedMarketsAndTheOutFields)
         Apply(258, std::string("[用户权限]\r\n限制查看=class=") + text + "\r\n", out);
         EXPECT_EQ(word, static_cast<uint32_t>(userClass)) << text;
     }
+    // The star switch: on for a non-zero first item, off for 0 or no number, untouched without the name.
+    int star = 9;
+    const ServerSettingsOut withStar{nullptr, nullptr, nullptr, nullptr, &star};
+    for (auto [text, expected] : {std::pair<const char*, int>{"class=1|star=1", 1}, {"star=0;1", 0}, {"star=2", 1},
+                                  {"star=x", 0}, {"class=1", 9}}) {
+        star = 9;
+        Apply(258, std::string("[用户权限]\r\n限制查看=") + text + "\r\n", withStar);
+        EXPECT_EQ(expected, star) << text;
+    }
     ASSERT_EQ(2, express.GetSize());
     EXPECT_STREQ("e1", express[0]);
     EXPECT_STREQ("e2", express[1]);

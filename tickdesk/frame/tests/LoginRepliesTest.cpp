@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "chartlib/settings/InfoGradeRights.h"
 #include "shared/market/Channels.h"
 #include "shared/market/CommDataManager.h"
 #include "shared/market/DownloadStamps.h"
@@ -126,6 +127,25 @@ TEST_F(LoginReplies, HongKongDelayAndAcknowledgeOnlyReplies)
     EXPECT_EQ(GetHongKongDelayValue(), 20);
     EXPECT_EQ(quotes->ServedKinds(), 0x0001);
     EXPECT_EQ(frame->jobs.size(), jobs) << "an acknowledge-only reply starts no worker";
+}
+
+// The rights word and the star switch belong to one login: the quotes server's next login reply
+// drops them, so a login whose server sends no settings block has none; another server's
+// login leaves them.
+TEST_F(LoginReplies, ANewQuotesLoginDropsThePreviousUsersRights)
+{
+    CInfoGradeRights& rights = GetInfoGradeRights();
+    rights.SetClassWord(0x50000000u);
+    rights.SetStarSwitch(1);
+    auto hongKong = LoginReply(0x0107, kServerHongKong, 0x00, 0);
+    Reply(hongKong, kStraySession);
+    EXPECT_EQ(rights.GetClassBits(), 0x50000000u);
+    EXPECT_EQ(rights.GetStarSwitch(), 1);
+    auto login = LoginReply(0x0102, kServerQuotes, 0x0001, 0);
+    Reply(login);
+    EXPECT_EQ(rights.GetClassBits(), 0u);
+    EXPECT_EQ(rights.GetStarSwitch(), 0);
+    rights.SetClassWord(0);
 }
 
 TEST_F(LoginReplies, MessageIsReadOnlyAsFarAsItArrived)

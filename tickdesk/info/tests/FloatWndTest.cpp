@@ -159,13 +159,13 @@ TEST_F(FloatWnd, OpensAtTheBottomRightWithTheItemsInOrder)
     EXPECT_EQ(w->OnCommentaryData(nullptr, 0), 0);
     EXPECT_EQ(Texts().size(), 6u);
     ::UpdateWindow(w->List().GetSafeHwnd());
-    // Resized, the list fills the client area.
+    // Resized, the list fills the client area below the caption strip and beside its margin.
     w->SetWindowPos(nullptr, 0, 0, 320, 400, SWP_NOMOVE | SWP_NOZORDER);
     CRect client, list;
     w->GetClientRect(&client);
     w->List().GetWindowRect(&list);
     w->ScreenToClient(&list);
-    EXPECT_EQ(list, client);
+    EXPECT_EQ(list, CRect(6, 20, client.right, client.bottom));
     // Closed, the window goes and the next one starts empty.
     w->SendMessage(WM_CLOSE);
     MSG msg;
@@ -228,6 +228,73 @@ TEST_F(FloatWnd, CaptionButtonsAtTheirEdges)
     while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
         ::DispatchMessageA(&msg);
     EXPECT_EQ(GetFloatingCommentaryWindow(), nullptr);
+}
+
+// What the screen shows of the client area, row by row.
+std::vector<COLORREF> CaptureClient(CWnd* w, CRect& client)
+{
+    w->GetClientRect(&client);
+    CPoint origin(0, 0);
+    w->ClientToScreen(&origin);
+    HDC screen = ::GetDC(NULL);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.Width(), client.Height());
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, client.Width(), client.Height(), screen, origin.x, origin.y, SRCCOPY);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < client.Height(); ++y)
+        for (int x = 0; x < client.Width(); ++x)
+            pixels.push_back(::GetPixel(memory, x, y));
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(NULL, screen);
+    return pixels;
+}
+
+// The three caption buttons are on the screen where their clicks land, and stay there, clear of
+// the list, when the window is made wider.
+TEST_F(FloatWnd, CaptionButtonsAreDrawnWhereTheyAct)
+{
+    ASSERT_NE(CreateFloatingCommentaryWindow(nullptr, kFloatWndDialog), nullptr);
+    CZqFloatWnd* w = Window();
+    const std::vector<uint8_t> p = Packet(5, {{20240105, 93005, "", 0, "正文"}});
+    ASSERT_EQ(w->OnCommentaryData(p.data(), static_cast<int>(p.size())), 1);
+    for (int width : {200, 330}) {
+        CRect screen;
+        ::GetWindowRect(::GetDesktopWindow(), &screen);
+        w->SetWindowPos(&CWnd::wndTopMost, screen.right - width - 10, 10, width, 220, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        w->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+        CRect client;
+        const std::vector<COLORREF> pixels = CaptureClient(w, client);
+        auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * client.Width() + x]; };
+        for (int button = 0; button < 3; ++button) {
+            const CRect r = w->CaptionButtonRect(button);
+            int glyph = 0, face = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) {
+                    glyph += at(x, y) == CZqFloatWnd::kGlyphColour ? 1 : 0;
+                    face += at(x, y) == CZqFloatWnd::kButtonColour ? 1 : 0;
+                }
+            EXPECT_GT(glyph, 10) << "button " << button << " at width " << width;
+            EXPECT_GT(face, 100) << "button " << button << " at width " << width;
+            // A click in the middle of what is drawn is that button's.
+            CPoint middle = r.CenterPoint();
+            w->ClientToScreen(&middle);
+            EXPECT_EQ(w->HitTestCaptionButtons(middle), button);
+        }
+        // The gaps between the buttons are the strip's; below the strip the list draws.
+        EXPECT_EQ(at(client.right - 29, 10), CZqFloatWnd::kStripColour);
+        EXPECT_EQ(at(client.right - 61, 10), CZqFloatWnd::kStripColour);
+        EXPECT_NE(at(client.right - 13, 30), CZqFloatWnd::kStripColour);
+        // The menu button's three lines differ from the close button's cross.
+        const CRect menu = w->CaptionButtonRect(0), close = w->CaptionButtonRect(2);
+        EXPECT_EQ(at(menu.CenterPoint().x - 5, menu.CenterPoint().y - 4), CZqFloatWnd::kGlyphColour);
+        EXPECT_NE(at(close.CenterPoint().x - 5, close.CenterPoint().y + 1), CZqFloatWnd::kGlyphColour);
+    }
 }
 
 TEST_F(FloatWnd, AMoreItemOpensItsCategorysFavourites)

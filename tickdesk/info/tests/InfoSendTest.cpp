@@ -334,6 +334,55 @@ TEST_F(InfoSendTest, TheEditorsKeysComeThroughTheProgramsLoop)
     dom->Release();
 }
 
+// 内容操作 → 不换行 keeps the selected words on one line; with only a caret it says why not.
+TEST_F(InfoSendTest, TheNoBreakMenuItemWrapsTheSelection)
+{
+    CInfoSend* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    CHtmlEditor* editor = dialog->GetEditor();
+    ASSERT_NE(editor, nullptr);
+    const DWORD until = ::GetTickCount() + 15000;
+    while (!editor->IsReady() && static_cast<LONG>(until - ::GetTickCount()) > 0) {
+        MSG msg;
+        if (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
+            app->PumpMessage();
+        else
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+    ASSERT_TRUE(editor->IsReady());
+    // The item is found by its text in the window's own menu, as the user finds it.
+    HMENU content = ::GetSubMenu(::GetMenu(dialog->GetSafeHwnd()), 0);
+    ASSERT_NE(content, nullptr);
+    UINT item = 0;
+    for (int i = 0; i < ::GetMenuItemCount(content); ++i) {
+        char text[64] = {};
+        ::GetMenuStringA(content, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        if (std::strcmp(text, "不换行") == 0)
+            item = ::GetMenuItemID(content, i);
+    }
+    ASSERT_NE(item, 0u) << "no 不换行 in 内容操作";
+    CHtmlDocumentRef& doc = editor->GetDocument();
+    ASSERT_TRUE(doc.GetBody(TRUE).SetInnerHTML("<P>ab</P>"));
+    CHtmlDomDocument* dom = editor->GetHtmlDocument();
+    std::vector<CHtmlDomNode*> paragraphs;
+    dom->CollectElements(L"P", paragraphs);
+    ASSERT_FALSE(paragraphs.empty());
+    CHtmlDomNode* text = paragraphs[0]->Child(0);
+    dom->SetCaret(text, 1);
+    static std::vector<std::string> errors;
+    errors.clear();
+    SetHtmlErrorBoxHook([](HWND, LPCSTR message) { errors.emplace_back(message); });
+    dialog->SendMessage(WM_COMMAND, item, 0);
+    EXPECT_EQ(doc.GetDocumentHTML().Find("<NOBR>"), -1);
+    EXPECT_EQ(errors, std::vector<std::string>{"The selection or cursor position is invalid for this function!"});
+    dom->SetTextSelection(text, 0, text, 2);
+    dialog->SendMessage(WM_COMMAND, item, 0);
+    SetHtmlErrorBoxHook(nullptr);
+    EXPECT_GE(doc.GetDocumentHTML().Find("<NOBR>ab</NOBR>"), 0) << doc.GetDocumentHTML().GetString();
+    EXPECT_EQ(errors.size(), 1u);
+    dom->Release();
+}
+
 TEST_F(InfoSendTest, AttachmentLimitsNamesAndSpace)
 {
     CInfoSend* dialog = Open();

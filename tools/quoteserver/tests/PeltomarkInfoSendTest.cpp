@@ -3,7 +3,7 @@
 // A rule through 插入分割线 and 分割线属性, a bold word, a table through 插入表格 and its
 // 表格属性 dialog, a title and 递交审核 store the item at the server; "return 1 TEXT" on the
 // control port shows the row in the returned colour and "存在退回资讯  [个数:1]". A login the
-// server grants nothing opens no window for the command.
+// server grants nothing opens no window for the command. The block's star switch shows the star box.
 #include <gtest/gtest.h>
 #include "QuoteServerFixture.h"
 
@@ -22,6 +22,8 @@ constexpr UINT kGradeCommand = 30244;
 constexpr char kCaptionStart[] = "资讯录入    账号:[";
 constexpr UINT kSubmit = 1;
 constexpr UINT kColumn = 10042;
+constexpr UINT kStar = 10045;
+constexpr UINT kStarLabel = 10410;
 constexpr UINT kTitleList = 10395;
 constexpr UINT kRefresh = 10396;
 constexpr UINT kReturnedLabel = 10399;
@@ -214,7 +216,7 @@ struct PublishingServer {
     {
         EXPECT_GT(DemoMarket(SmallDemo()).Write(data.Path()), 0);
         MarketTempFolder::WriteBytes(files.File("settings.ini"),
-                                     std::string("[用户权限]\r\n限制查看=group=演示组|class=") + classText + "\r\n");
+                                     std::string("[用户权限]\r\n限制查看=group=演示组|class=") + classText + "|star=1\r\n");
         server = std::make_unique<InProcessServer>([&](QuoteServerConfig& c) {
             c.acceptAny = true;
             c.dataFolder = data.Path();
@@ -267,6 +269,10 @@ TEST(PeltomarkEndToEndInfoSend, ThePublishersDialogWritesAnItemTheServerStoresAn
     const HWND column = GetDlgItem(dialog, kColumn);
     ASSERT_TRUE(WaitUntil([&] { return SendMessageA(column, CB_GETCOUNT, 0, 0) == 3; }, 30000))
         << "the column box holds " << SendMessageA(column, CB_GETCOUNT, 0, 0) << " columns";
+    // The block's star switch offers the star ranks: their label and box are shown.
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, kStarLabel)));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, kStar)));
+    EXPECT_GT(SendMessageA(GetDlgItem(dialog, kStar), CB_GETCOUNT, 0, 0), 0);
     const HWND editor = DescendantOfClass(dialog, "Internet Explorer_Server");
     ASSERT_NE(editor, nullptr) << "no editor";
     ASSERT_NE(DescendantOfClass(dialog, "ToolbarWindow32"), nullptr) << "no tool bar";

@@ -59,15 +59,20 @@ TEST(ServerFiles, TheClientFolderNamesTheDemoCommentary)
     EXPECT_EQ(named(), "自有解盘;x");
 }
 
-// The demo settings text names the login's rights word; the unchanged demo text of earlier runs
-// (a fixed class 1) becomes today's, a file of the user's stays as it is.
+// The demo settings text names the login's rights word and switches the star ranks on; the
+// unchanged demo texts of earlier runs (without the star switch, and before that with a fixed
+// class 1) become today's, a file of the user's stays as it is.
 TEST(ServerFiles, DemoSettingsNameTheLoginsRightsWord)
 {
     const std::string today = DemoServerSettingsText();
-    ASSERT_NE(today.find("|class=$class\r\n"), std::string::npos);
-    std::string earlier = today;
+    ASSERT_NE(today.find("|class=$class|star=1\r\n"), std::string::npos);
+    std::string withoutStar = today;
+    withoutStar.erase(withoutStar.find("|star=1"), 7);
+    std::string earlier = withoutStar;
     earlier.replace(earlier.find("class=$class"), 12, "class=1");
-    for (auto [held, expected] : {std::pair<std::string, std::string>{earlier, today}, {earlier + "x", earlier + "x"}}) {
+    for (auto [held, expected] : {std::pair<std::string, std::string>{earlier, today},
+                                  {withoutStar, today},
+                                  {earlier + "x", earlier + "x"}}) {
         MarketTempFolder data;
         MarketTempFolder::WriteBytes(data.File("settings.ini"), held);
         ServerFiles files;
