@@ -1,5 +1,4 @@
 #include "platform/classlib/Dialog.h"
-#include <vector>
 #include "platform/classlib/DataExchange.h"
 #include "platform/classlib/ResourceHandle.h"
 #include "platform/classlib/UserException.h"
@@ -176,21 +175,29 @@ void CDialog::ShowForModalLoop()
 
 namespace {
 // The windows of this module's modal loops running on this thread, innermost last (each
-// module has its own).
-thread_local std::vector<HWND> t_modalWindows;
+// module has its own). Plain thread-local data only: one with a destructor would pin the
+// library that holds it in the process until the thread ends.
+constexpr int kModalWindowsKept = 64;
+thread_local HWND t_modalWindows[kModalWindowsKept];
+thread_local int t_modalDepth = 0;
 struct ModalLoopEntry {
-    explicit ModalLoopEntry(HWND hWnd) { t_modalWindows.push_back(hWnd); }
-    ~ModalLoopEntry() { t_modalWindows.pop_back(); }
+    explicit ModalLoopEntry(HWND hWnd)
+    {
+        if (t_modalDepth < kModalWindowsKept)
+            t_modalWindows[t_modalDepth] = hWnd;
+        ++t_modalDepth;
+    }
+    ~ModalLoopEntry() { --t_modalDepth; }
 };
 }  // namespace
 
-int AfxModalLoopDepth() { return static_cast<int>(t_modalWindows.size()); }
+int AfxModalLoopDepth() { return t_modalDepth; }
 
 HWND AfxGetModalWindow()
 {
-    for (auto it = t_modalWindows.rbegin(); it != t_modalWindows.rend(); ++it)
-        if (::IsWindow(*it))
-            return *it;
+    for (int i = (t_modalDepth < kModalWindowsKept ? t_modalDepth : kModalWindowsKept) - 1; i >= 0; --i)
+        if (::IsWindow(t_modalWindows[i]))
+            return t_modalWindows[i];
     return NULL;
 }
 
