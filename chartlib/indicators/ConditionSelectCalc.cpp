@@ -104,7 +104,10 @@ void SelectOverRange(const CalcRequest& request, CPtrArray* tables) {
             }
             CollectGroupMatches(*group, allBars);
         }
-        if (!CalcKeepsRunning()) break;  // the groups' deletion then ends the loan
+        if (!CalcKeepsRunning()) {
+            ReturnCalcSourceBars(loan);  // the items' bars go with the groups once stopped
+            break;
+        }
         if (g_snapshotHook != nullptr && stock != nullptr) g_snapshotHook(stock);
         BarSnapshot* snapshot = nullptr;
         const int count = stock != nullptr ? CountStockMatches(stock, request.flags, &snapshot, loan) : 0;

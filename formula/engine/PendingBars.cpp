@@ -41,6 +41,11 @@ void PendingBars::EndLoan() {
     bars_ = nullptr;
 }
 
+bool PendingBars::Lent() const {
+    std::lock_guard<SpinLock> guard(lock_);
+    return lent_;
+}
+
 void PendingBars::Drop() {
     std::lock_guard<SpinLock> guard(lock_);
     keys_.store(0);

@@ -25,6 +25,8 @@ public:
     // bars that never came (never the caller's freed or reused memory, nor an earlier security's
     // values left in a series).
     void EndLoan();
+    // Whether lent records are still read in place (a loan not ended yet).
+    bool Lent() const;
     // Nothing is converted any more.
     void Drop();
     bool Holds(uint16_t key) const { return (keys_.load(std::memory_order_acquire) & Bit(key)) != 0; }
@@ -52,5 +54,5 @@ private:
     // Per held key, the first bar converted so far (count_: none yet); the bars from it on are.
     int32_t convertedFrom_[kKeys] = {};
     std::atomic<uint32_t> keys_{0};
-    SpinLock lock_;  // a series may be looked up from a const source by two readers at once
+    mutable SpinLock lock_;  // a series may be looked up from a const source by two readers at once
 };

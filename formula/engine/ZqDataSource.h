@@ -76,6 +76,7 @@ public:
                 int32_t priceUnit, int16_t priceDecimals, int key, bool keep, bool lent = false);
     // The caller is done with lent records: the series not read by now hold invalid bars.
     void ReturnLentBars() { m_pending.EndLoan(); }
+    bool HoldsLentBars() const { return m_pending.Lent(); }
     // Counts the SetBars calls: a caller that reads its bars again in a later lock scope of a
     // shared source tells by it whether another one loaded its own in between.
     uint64_t LoadCount() const { return m_loadCount; }

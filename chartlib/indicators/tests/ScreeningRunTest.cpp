@@ -347,6 +347,9 @@ TEST_F(ScreeningRun, StopEndsTheRunWithItsEndMessage) {
     EXPECT_LT(results, Stocks().size());
     ASSERT_FALSE(window.messages.empty());
     EXPECT_EQ(5u, window.messages.back().code);
+    // The stopped run's items go with its groups: the shared source reads none of their bars.
+    ASSERT_NE(nullptr, GetCalcDataSource());
+    EXPECT_FALSE(GetCalcDataSource()->HoldsLentBars());
 }
 
 TEST_F(ScreeningRun, HistoryScanWritesOneSectionPerFormulaWithTheHitCodes) {
