@@ -5,6 +5,7 @@
 #include <ole2.h>
 #include <random>
 #include <string>
+#include "CursorClipLog.h"
 #include "GridInputFixtures.h"
 #include "GridTestFolder.h"
 #include "tickdesk/grid/GridPasteText.h"
@@ -12,13 +13,6 @@
 namespace {
 
 using ZqGridInputFuzz = GridTestFolder;
-
-RECT ClipRect()
-{
-    RECT rect = {};
-    ::GetClipCursor(&rect);
-    return rect;
-}
 
 std::string RandomText(std::mt19937& random, size_t most)
 {
@@ -80,7 +74,7 @@ TEST(GridPasteTextFuzz, FieldsStayInsideTheLimitsAndHoldNoSeparators)
 TEST_F(ZqGridInputFuzz, RandomInputKeepsTheFocusInsideAndThePointerFree)
 {
     ::OleInitialize(nullptr);
-    const RECT screen = ClipRect();
+    CursorClipLog::Install();
     std::mt19937 random(9111);
     const int rowCounts[] = {1, 2, 31, 400, 5001};
     static const UINT kKeys[] = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_PRIOR, VK_NEXT, VK_HOME, VK_END, VK_TAB,
@@ -125,8 +119,7 @@ TEST_F(ZqGridInputFuzz, RandomInputKeepsTheFocusInsideAndThePointerFree)
                                     focus.col < grid.GetColumnCount();
                 ASSERT_TRUE(inside || focus == (GridCellId{-1, -1}))
                     << rows << " rows, paged " << paged << ", focus " << focus.row << "," << focus.col;
-                const RECT clip = ClipRect();
-                ASSERT_TRUE(::EqualRect(&clip, &screen)) << rows << " rows, batch " << batch;
+                ASSERT_FALSE(CursorClipLog::Confined()) << rows << " rows, batch " << batch;
             }
         }
     ::OleUninitialize();

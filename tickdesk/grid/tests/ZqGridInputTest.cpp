@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include "GridInputFixtures.h"
+#include "CursorClipLog.h"
 #include "GridTestFolder.h"
 #include "platform/classlib/CmdUI.h"
 #include "platform/classlib/DC.h"
@@ -19,6 +20,7 @@ protected:
     {
         GridTestFolder::SetUp();
         ::OleInitialize(nullptr);
+        CursorClipLog::Install();
     }
     void TearDown() override
     {
@@ -54,11 +56,16 @@ void PutClipboardText(const char* text, size_t size, bool terminate)
     ::CloseClipboard();
 }
 
-RECT ClipRect()
+// The grid confined the pointer at some point and has let it go since.
+::testing::AssertionResult ConfinedAndReleased()
 {
-    RECT rect = {};
-    ::GetClipCursor(&rect);
-    return rect;
+    const RECT last = CursorClipLog::LastConfine();
+    if (::IsRectEmpty(&last))
+        return ::testing::AssertionFailure() << "the pointer was never confined";
+    if (CursorClipLog::Confined())
+        return ::testing::AssertionFailure() << "the pointer is still confined to " << last.left << "," << last.top
+                                             << "-" << last.right << "," << last.bottom;
+    return ::testing::AssertionSuccess();
 }
 
 // --- the mouse ---
@@ -145,12 +152,13 @@ TEST_F(ZqGridInputTest, RowsAndTheHeadingResizeWithinTheProfileBounds)
         InputGridFixture f(31, 6, kGridRowResize, 30);
         InputGrid& grid = *f.grid;
         const RECT rect = f.CellRect(c.row, 0);
+        CursorClipLog::Install();
         f.Drag(POINT{10, rect.bottom}, POINT{10, rect.top + c.dropAt});
         EXPECT_EQ(grid.GetRowHeight(c.row), c.height) << c.row << " " << c.dropAt;
         EXPECT_EQ(grid.GetRowHeight(17), c.row != 0 ? c.height : 30);  // every data row alike
         EXPECT_EQ(ReadValue(ProfilePath(), "system", c.key), c.written);
         EXPECT_EQ(grid.GetMouseMode(), kMouseNone);
-        EXPECT_EQ(ClipRect().right, ::GetSystemMetrics(SM_CXSCREEN));
+        EXPECT_TRUE(ConfinedAndReleased()) << c.row << " " << c.dropAt;
     }
     // A grid made after the heading was set to 40 has a 40-pixel heading.
     {
@@ -568,7 +576,6 @@ TEST_F(ZqGridInputTest, ANavigationKeyAppliesTheTextAndEditsTheNextCell)
 
 TEST_F(ZqGridInputTest, ARowDraggedOntoAWindowOfThisProgramDeliversItsStock)
 {
-    const RECT screen = ClipRect();
     RecordingWnd target;
     // Topmost: the drop finds its window by the point, and test programs running beside this one
     // show windows of their own on the same screen.
@@ -576,6 +583,7 @@ TEST_F(ZqGridInputTest, ARowDraggedOntoAWindowOfThisProgramDeliversItsStock)
     for (const bool esc : {false, true}) {
         InputGridFixture f;
         InputGrid& grid = *f.grid;
+        CursorClipLog::Install();
         target.drops.clear();
         POINT drop = {800, 200};
         ::ScreenToClient(grid.m_hWnd, &drop);
@@ -595,8 +603,7 @@ TEST_F(ZqGridInputTest, ARowDraggedOntoAWindowOfThisProgramDeliversItsStock)
             EXPECT_EQ(target.drops[0].record.grid, &grid);
             EXPECT_EQ(target.drops[0].record.stock, &grid.stock);
         }
-        const RECT after = ClipRect();
-        EXPECT_TRUE(::EqualRect(&after, &screen)) << esc;
+        EXPECT_TRUE(ConfinedAndReleased()) << esc;
         EXPECT_EQ(grid.GetMouseMode(), kMouseNone);
     }
     target.DestroyWindow();
@@ -604,7 +611,6 @@ TEST_F(ZqGridInputTest, ARowDraggedOntoAWindowOfThisProgramDeliversItsStock)
 
 TEST_F(ZqGridInputTest, TheDragLoopEndsWhenTheGridGoes)
 {
-    const RECT screen = ClipRect();
     InputGridFixture f;
     const HWND grid = f.grid->m_hWnd;
     f.owner.onApp = [&] { ::DestroyWindow(grid); };
@@ -613,8 +619,7 @@ TEST_F(ZqGridInputTest, TheDragLoopEndsWhenTheGridGoes)
     f.Send(WM_LBUTTONDOWN, MK_LBUTTON, f.CellPoint(5, 0));
     PumpPosted();
     EXPECT_FALSE(::IsWindow(grid));
-    const RECT after = ClipRect();
-    EXPECT_TRUE(::EqualRect(&after, &screen));
+    EXPECT_TRUE(ConfinedAndReleased());
 }
 
 }  // namespace

@@ -92,6 +92,19 @@ protected:
         Pump();
     }
     HWND Item(UINT id) const { return ::GetDlgItem(dialog->GetSafeHwnd(), static_cast<int>(id)); }
+    // The control holding the dialog's focus. A window of another program taking the activation
+    // takes the focus from this thread; the dialog keeps its control and gives it back when it
+    // is active again, as a person switching back sees it.
+    HWND DialogFocus()
+    {
+        for (int attempt = 0; attempt < 20 && ::GetFocus() == NULL; ++attempt) {
+            ::SetActiveWindow(dialog->GetSafeHwnd());
+            Pump();
+            if (::GetFocus() == NULL)
+                ::Sleep(50);
+        }
+        return ::GetFocus();
+    }
     // An answer of the server as the frame's road hands it on.
     LRESULT Answer(uint16_t function, const std::string& text, int32_t flag, uint32_t owner = 0)
     {
@@ -229,7 +242,7 @@ TEST_F(InfoColumnDialogTest, SubmitChecksShowTheirMessageAndFocus)
             continue;
         }
         EXPECT_EQ(Boxes(), std::vector<std::string>{c.message}) << c.phone << " " << c.email;
-        EXPECT_EQ(::GetFocus(), Item(c.focus)) << c.phone << " " << c.email;
+        EXPECT_EQ(DialogFocus(), Item(c.focus)) << c.phone << " " << c.email;
     }
 }
 
