@@ -48,14 +48,19 @@ zq_stop_xvfb() {
 
 # The test programs whose windows no window manager is asked to look after: each was run whole
 # that way (a case that passed only thanks to the 2 s waits was mended first).
-ZQ_UNMANAGED_PROGRAMS="classlib_tests.exe tickdesk_settings_tests.exe tickdesk_shell_tests.exe tickdesk_tools_tests.exe"
+ZQ_UNMANAGED_PROGRAMS="classlib_tests.exe tickdesk_settings_tests.exe tickdesk_shell_tests.exe tickdesk_tools_tests.exe
+  commlib_tests.exe formula_screening_tests.exe tickdesk_frame_tests.exe formula_manager_tests.exe
+  tickdesk_info_tests.exe"
 
 zq_init_prefix() {
   # Creates the prefix once (Wine's own set-up), then applies our settings when they are newer
   # than the prefix's: the CJK font substitutes, and no crash dialog, so that a trap in a test
   # prints a backtrace and ends the program instead of waiting for a click. A lock keeps two
   # processes from setting up one fresh prefix at once.
-  local version=4
+  # The list of unmanaged programs is part of the version: a prefix set up with another list
+  # is set up again.
+  local version
+  version="5 $(echo $ZQ_UNMANAGED_PROGRAMS)"
   if [ "$(cat "$WINEPREFIX/.zq-ready" 2>/dev/null)" = "$version" ]; then return 0; fi
   mkdir -p "$WINEPREFIX"
   (
@@ -83,6 +88,8 @@ zq_setup_prefix() {
     printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n"ShowCrashDialog"=dword:00000000\r\n'
     # No window manager runs on the virtual display: hiding a window that a manager would look
     # after makes the X11 driver wait 2 s for one each time (every dialog that closes).
+    # The list as it stands: a program taken off it is managed again.
+    printf '\r\n[-HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults]\r\n'
     for program in $ZQ_UNMANAGED_PROGRAMS; do
       printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\%s\\X11 Driver]\r\n"Managed"="N"\r\n' "$program"
     done

@@ -20,13 +20,21 @@
 
 namespace {
 
-// Runs once the modal run of the next dialog is under way (a thread timer of this thread).
+// Runs once the next dialog shows in its modal run (a thread timer of this thread): the loop
+// shows it when it first goes idle, and on a loaded machine the timer is due before that.
 std::function<void()> g_next;
+const CWnd* g_shown = nullptr;
+int g_ticks = 0;
 
-void RunSoon(std::function<void()> step)
+void RunSoon(const CWnd& dialog, std::function<void()> step)
 {
     g_next = std::move(step);
+    g_shown = &dialog;
+    g_ticks = 0;
     ::SetTimer(NULL, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+        const HWND shown = g_shown != nullptr ? g_shown->m_hWnd : NULL;
+        if ((shown == NULL || !::IsWindowVisible(shown)) && ++g_ticks < 300)  // 30 s: one that never shows
+            return;
         ::KillTimer(NULL, id);
         auto step = std::move(g_next);
         g_next = nullptr;
@@ -93,7 +101,7 @@ protected:
             return IDCANCEL;
         ProxyInput in = inputs.front();
         inputs.erase(inputs.begin());
-        RunSoon([&dialog, in, this] {
+        RunSoon(dialog, [&dialog, in, this] {
             HWND h = dialog.m_hWnd;
             char shown[128] = {};
             ::GetDlgItemTextA(h, 1070, shown, sizeof shown);
@@ -306,7 +314,7 @@ TEST_F(ProxyListTest, ProxyDialogChecksInOrder)
         TestProxySet dialog(nullptr, record, ini.c_str(), nullptr);
         dialog.m_strName = row.openName;
         bool stillOpen = false;
-        RunSoon([&] {
+        RunSoon(dialog, [&] {
             HWND h = dialog.m_hWnd;
             ::SetDlgItemTextA(h, 1070, row.name);
             ::SetDlgItemTextA(h, 1068, row.host);
@@ -343,7 +351,7 @@ TEST_F(ProxyListTest, TradingLinkHidesHttpGet)
         dialog.m_strHost = "127.0.0.1";
         dialog.m_nPort = 80;
         bool getShown = false, getTicked = false, connectTicked = false;
-        RunSoon([&] {
+        RunSoon(dialog, [&] {
             HWND h = dialog.m_hWnd;
             getShown = Visible(h, 1094);
             getTicked = ::IsDlgButtonChecked(h, 1094) == BST_CHECKED;

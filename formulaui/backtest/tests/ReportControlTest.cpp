@@ -12,6 +12,7 @@
 #include "formulaui/backtest/RichEditCtrlExch.h"
 #include "formulaui/backtest/tests/ReportFixture.h"
 #include "platform/classlib/StringArray.h"
+#include "platform/classlib/tests/SharedPointer.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/tests/MarketTempFolder.h"
 #include "shared/skin/ZqDataTip.h"
@@ -548,7 +549,7 @@ TEST_F(HoverTips, AMoveWithoutButtonsShowsTheTipAfterTheDelay) {
     const CPoint point = PointOf("净利润:");
     CPoint screen = point;
     report.ClientToScreen(&screen);
-    ASSERT_TRUE(SetCursorPos(screen.x, screen.y));
+    ASSERT_TRUE(PlacePointer(screen)) << "another program kept the pointer away";
     for (UINT keys : {static_cast<UINT>(MK_LBUTTON), static_cast<UINT>(MK_SHIFT), static_cast<UINT>(MK_CONTROL)}) {
         report.SendMessage(WM_MOUSEMOVE, keys, MAKELPARAM(point.x, point.y));
         EXPECT_TRUE(tip->GetTitle().IsEmpty()) << "keys " << keys;
@@ -556,7 +557,26 @@ TEST_F(HoverTips, AMoveWithoutButtonsShowsTheTipAfterTheDelay) {
     report.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
     EXPECT_STREQ(tip->GetTitle(), "净利润");
     EXPECT_EQ(std::string(tip->GetText()), IniValue("净利润"));
-    EXPECT_TRUE(PumpUntil([&] { return tip->IsWindowVisible() != FALSE; })) << "the tip shows once the mouse rests";
+    // The display's pointer is shared: another program moving it during the delay is no rest,
+    // and the rest starts again, at a point beside the first on the same label.
+    bool shown = false;
+    const DWORD start = ::GetTickCount();
+    for (int attempt = 0; !shown && ::GetTickCount() - start < 20000; ++attempt) {
+        const CPoint at = point + CPoint(attempt % 2, 0);
+        CPoint atScreen = at;
+        report.ClientToScreen(&atScreen);
+        ASSERT_TRUE(PlacePointer(atScreen)) << "another program kept the pointer away";
+        report.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        PumpUntil([&] {
+            POINT now{};
+            return tip->IsWindowVisible() || (::GetCursorPos(&now) && CPoint(now) != atScreen);
+        });
+        shown = tip->IsWindowVisible() != FALSE;
+        POINT now{};
+        if (!shown && ::GetCursorPos(&now) && CPoint(now) == atScreen)
+            break;  // it rested and no tip came
+    }
+    EXPECT_TRUE(shown) << "the tip shows once the mouse rests";
     tip->Hide();
 }
 

@@ -162,6 +162,10 @@ protected:
         CWndKeyboard* wizard = EnsureKeyboardWizard(main.hWnd);
         if (wizard == nullptr)
             return nullptr;
+        // The test programs beside this one take the focus at any time, and a wizard hiding
+        // then would drop what a case typed: here it stays, and the case on focus loss moves
+        // the focus itself.
+        wizard->SetFlags(wizard->GetFlags() & ~kWizardHideOnFocusLoss);
         list.RemoveAll();
         for (auto& stock : stocks)
             list.Add(stock.get());
@@ -458,6 +462,26 @@ TEST_F(KeyboardWizard, TypingRulesOfTheFieldAndTheList)
     ::SendMessageA(wizard->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kKeyboardCloseId, BN_CLICKED), 0);
     EXPECT_FALSE(::IsWindowVisible(wizard->GetSafeHwnd()));
     EXPECT_FALSE(wizard->IsPinned()) << "the close button unpins";
+}
+
+TEST_F(KeyboardWizard, TheFocusOnAnotherWindowHidesItUnlessPinned)
+{
+    CWndKeyboard* wizard = Open("6");
+    ASSERT_NE(wizard, nullptr);
+    wizard->SetFlags(wizard->GetFlags() | kWizardHideOnFocusLoss);
+    ::SendMessageA(wizard->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kKeyboardPinId, BN_CLICKED), 0);
+    ASSERT_TRUE(wizard->IsPinned());
+    ::SetFocus(target.hWnd);
+    PumpUntil([] { return false; }, 2500);  // three ticks of the wizard's 800 ms timer
+    EXPECT_TRUE(::IsWindowVisible(wizard->GetSafeHwnd())) << "pinned, it stays";
+
+    ::SendMessageA(wizard->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kKeyboardPinId, BN_CLICKED), 0);
+    manager.ShowKeyboardWizard(SW_SHOW, "6", placement.data());
+    ASSERT_FALSE(wizard->IsPinned());
+    ASSERT_TRUE(::IsWindowVisible(wizard->GetSafeHwnd()));
+    ::SetFocus(target.hWnd);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(wizard->GetSafeHwnd()); })) << "the focus left: it hides";
+    EXPECT_EQ(Input(wizard), "") << "and forgets the text";
 }
 
 TEST_F(KeyboardWizard, LayoutFromTheListsPreferredSize)

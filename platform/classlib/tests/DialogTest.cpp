@@ -213,7 +213,9 @@ struct RefusalBox {
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
     {
         RefusalBox* self = Current();
-        if (self == nullptr || self->seen)
+        // Until the step names the dialog, the dialog itself would pass for the box (the step
+        // comes late when activations of other programs keep the loop from going idle).
+        if (self == nullptr || self->seen || self->dialog == NULL)
             return;
         const HWND box = FindThreadWindowIf([self](HWND window) {
             char name[16] = {};
@@ -257,8 +259,14 @@ TEST_F(DialogTest, ARefusalIsOwnedByTheDialogWhileAnotherProgramHoldsTheActivati
     bool activeElsewhere = false;
     dlg.beforeOk = [&] {
         box.dialog = dlg.m_hWnd;
-        ::SetForegroundWindow(other);
-        PumpUntil([] { return ::GetActiveWindow() == NULL; });
+        // Only the foreground thread loses its active window when another one takes the
+        // foreground: a test program beside this one may hold it already, so this thread takes
+        // it back first, and tries again when that program took it in between.
+        for (int attempt = 0; attempt < 5 && ::GetActiveWindow() != NULL; ++attempt) {
+            ::SetForegroundWindow(dlg.m_hWnd);
+            ::SetForegroundWindow(other);
+            PumpUntil([] { return ::GetActiveWindow() == NULL; }, 2000);
+        }
         activeElsewhere = ::GetActiveWindow() == NULL;
     };
     RefusalBox::Current() = &box;

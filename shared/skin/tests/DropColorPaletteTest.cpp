@@ -55,14 +55,21 @@ bool PumpUntil(Condition condition)
 class CTestPalette : public CFODropColorPaletteWnd {
 public:
     bool keepActive = true;
+    // Without keepActive, only a deactivation in favour of this window reaches the palette: the
+    // test programs beside this one take the activation too.
+    HWND yieldTo = NULL;
     bool tookFocus = false;
+    bool activated = false;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_SETFOCUS)
             tookFocus = true;
-        if (keepActive && message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE)
+        if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE)
+            activated = true;
+        if (message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE &&
+            (keepActive || yieldTo == NULL || reinterpret_cast<HWND>(lParam) != yieldTo))
             return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
         return CFODropColorPaletteWnd::WindowProc(message, wParam, lParam);
     }
@@ -282,9 +289,15 @@ TEST_F(DropColorPaletteTest, AnotherWindowsActivationChoosesTheCurrentColourAndH
 {
     CFODropColorPaletteWnd& wnd = Drop(RGB(255, 255, 255), CRect(100, 100, 110, 110), false);
     wnd.GetControl()->SetCurrentColor(CFODropColorPaletteControl::TableColour(30));
-    ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == wnd.m_hWnd; }));
+    ASSERT_TRUE(PumpUntil([&] { return palette->activated; })) << "the drop activates the palette";
     CWnd other;
-    ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 300, 200, 150, NULL, NULL));
+    ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_OVERLAPPEDWINDOW, 300, 300, 200, 150, NULL, NULL));
+    other.ShowWindow(SW_SHOWNA);
+    palette->yieldTo = other.m_hWnd;
+    // Active again, if another program took the activation meanwhile, then this thread's own
+    // window takes it from the palette.
+    ::SetActiveWindow(wnd.m_hWnd);
+    ASSERT_EQ(::GetActiveWindow(), wnd.m_hWnd);
     ::SetActiveWindow(other.m_hWnd);
     ASSERT_TRUE(PumpUntil([&] { return !owner.seen.empty(); }));
     EXPECT_EQ(owner.seen[0].message, kPaletteColourChosen);

@@ -15,6 +15,7 @@
 #include "platform/classlib/InProcessMessage.h"
 #include "platform/classlib/TreeCtrl.h"
 #include "platform/classlib/WinApp.h"
+#include "platform/classlib/tests/SharedPointer.h"
 #include "shared/market/CommNotify.h"
 #include "shared/market/FormulaEngineLibrary.h"
 #include "shared/market/ProgramFolders.h"
@@ -434,9 +435,17 @@ TEST_F(InfoTreeBarTest, TipsShowAfterTheirTimerOverTheItemsText)
     ASSERT_TRUE(::SendMessageA(tree->GetSafeHwnd(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect)));
     POINT at{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
     ::ClientToScreen(tree->GetSafeHwnd(), &at);
-    ::SetCursorPos(at.x, at.y);
-    if (::WindowFromPoint(at) != tree->GetSafeHwnd())
-        GTEST_SKIP() << "another window covers the tree on this display";
+    // Above the windows of the test programs beside this one, whose short-lived tips may still
+    // pass over it, and with the pointer put in place (another one may hold it elsewhere).
+    ::SetWindowPos(frame.GetSafeHwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const DWORD start = ::GetTickCount();
+    bool over = false;
+    while (!over && ::GetTickCount() - start < 10000) {
+        over = PlacePointer(at) && ::WindowFromPoint(at) == tree->GetSafeHwnd();
+        if (!over)
+            ::Sleep(20);
+    }
+    ASSERT_TRUE(over) << "the pointer over the tree's item";
     bar->OnTipTimer();
     ASSERT_EQ(shell.notices.size(), 1u);
     EXPECT_EQ(shell.notices[0], "正文;300;200;A");

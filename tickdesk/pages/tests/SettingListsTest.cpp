@@ -9,6 +9,7 @@
 #include "chartlib/settings/DisplayItems.h"
 #include "platform/classlib/Font.h"
 #include "platform/classlib/InProcessMessage.h"
+#include "platform/classlib/tests/SharedPointer.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/pages/OwnerDrawDragListBox.h"
@@ -108,7 +109,7 @@ protected:
         list.GetItemRect(row, &rect);
         POINT p = {rect.left + x, (rect.top + rect.bottom) / 2};
         ::ClientToScreen(list.m_hWnd, &p);
-        ::SetCursorPos(p.x, p.y);
+        ASSERT_TRUE(PlacePointer(p)) << "another program kept the pointer away";
         list.SetCurSel(row);
         list.OnSelChange();
     }

@@ -331,6 +331,9 @@ TEST_F(SystemSettingsTest, TheSettingsListEditsOneOptionOnItsPage)
     bool ok = false;
     {
         ModalCloser closer("系统设置", [&](HWND hWnd) {
+            // Another program may have taken the activation meanwhile: the dialog gives the
+            // control its focus back when the user returns to it.
+            ::SetActiveWindow(hWnd);
             focused = ::GetDlgCtrlID(::GetFocus());
             ::SetWindowTextA(::GetFocus(), "900");
             ::PostMessageA(hWnd, WM_COMMAND, IDOK, 0);
