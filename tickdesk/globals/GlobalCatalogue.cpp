@@ -256,7 +256,7 @@ std::vector<GlobalCatalogueRow>& Rows()
         {kFrame, "g_updateFileNames", K::Array, "empty", "shared/market/UpdateFileLists.cpp", "UpdateFileLists::names", ProbeUpdateNames},
         {kFrame, "g_mapOutDataPlugins", K::Map, "empty, block size 10", "tickdesk/frame/FrameServices.cpp", "Plugins", nullptr},
         {kFrame, "g_pFormulaEngine", K::HeapPointer, "a new binder", "shared/market/FormulaEngineLibrary.cpp", "GetFormulaEngineLibrary", nullptr},
-        {kFrame, "g_pLocalComm", K::HeapPointer, "a new binder (made by the first page frame)", "tickdesk/frame/ZqChildFrameStartup.cpp", "GetLocalCommLibrary", nullptr},
+        {kFrame, "g_pLocalComm", K::HeapPointer, "null (the first page frame makes the binder)", "tickdesk/frame/ZqChildFrameStartup.cpp", "GetLocalCommLibrary", nullptr},
         {kFrame, "g_mapPageFrames", K::Map, "empty, block size 10", "tickdesk/frame/ZqChildFrame.cpp", "FindPageFrameByName", nullptr},
         {kFrame, "g_pFrameReplyBuffer", K::HeapPointer, "null", kNone, kNone, nullptr},
         {kFrame, "g_quoteMemoryCmd", K::ProgramObject, "not mapped", "datastore/SharedQuoteArea.cpp", "SharedQuoteArea", ProbeQuoteArea},
