@@ -72,6 +72,10 @@ LocalDataSource* LocalCommLibrary::FindSource(uint32_t handle)
     return handle == 0 ? nullptr : Handles().Find(handle);
 }
 
+int LocalCommLibrary::CountSources() { return static_cast<int>(Handles().entries.size()); }
+
+bool LocalCommLibrary::HasLastError() { return !Handles().lastError.empty(); }
+
 int LocalCommLibrary::Open(const ConnectInfo* info)
 {
     ClearError();

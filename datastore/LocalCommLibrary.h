@@ -41,6 +41,9 @@ public:
 
     // The source of a live handle, else null.
     static LocalDataSource* FindSource(uint32_t handle);
+    // The live handles, and whether a last-error text is held.
+    static int CountSources();
+    static bool HasLastError();
 };
 
 // Last-error texts.

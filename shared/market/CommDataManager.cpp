@@ -77,6 +77,10 @@ void CommDataManager::SetSettingsPaths(const char* commIni, const char* programI
     g_programIniPath = programIni ? programIni : "";
 }
 
+bool CommDataManager::HasCommIniPath() { return !g_commIniPath.IsEmpty(); }
+
+bool CommDataManager::HasProgramIniPath() { return !g_programIniPath.IsEmpty(); }
+
 CommDataManager::CommDataManager() : homeThread_(GetCurrentThreadId()) {}
 
 CommDataManager::~CommDataManager()

@@ -87,6 +87,9 @@ public:
     static CString CommIniPath();
     static CString ProgramIniPath();
     static void SetSettingsPaths(const char* commIni, const char* programIni);
+    // Whether a path was set above (else each is derived from the program folder).
+    static bool HasCommIniPath();
+    static bool HasProgramIniPath();
 
 private:
     // Each channel with a link whose current site could be loaded from the site settings.

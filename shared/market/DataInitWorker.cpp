@@ -32,6 +32,13 @@ public:
     void Start(InitPacketItem* item);
     void Stop();
     bool IsRunning();
+    bool IsLockFree()
+    {
+        if (!m_lock.try_lock())
+            return false;
+        m_lock.unlock();
+        return true;
+    }
     int HandleApply(WPARAM number, HWND receiver, uint32_t* tag);
 
     void SetInterval(DWORD milliseconds) { m_interval = milliseconds; }
@@ -252,6 +259,8 @@ bool IsDataInitThreadRunning()
 {
     return Worker().IsRunning();
 }
+
+bool IsDataInitQueueLockFree() { return Worker().IsLockFree(); }
 
 UINT DataInitApplyMessage()
 {

@@ -21,6 +21,8 @@ void StartDataInitThread(InitPacketItem* item);
 // nothing when it does not run. A later StartDataInitThread starts it again.
 void StopDataInitThread();
 bool IsDataInitThreadRunning();
+// Whether the lock of the queue is free (nobody holds it); ask from a thread that does not.
+bool IsDataInitQueueLockFree();
 
 // The registered message the worker posts to an owner (wParam: the answer's number). Every
 // item with an owner ends in one, also an invalid answer, which changes no table.

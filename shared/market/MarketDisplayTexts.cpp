@@ -155,3 +155,13 @@ int MarkMarketTextsStale(const CString& fileName)
     }
     return marked;
 }
+
+MarketDisplayTextSizes GetMarketDisplayTextSizes()
+{
+    const DisplayTexts& texts = Texts();
+    MarketDisplayTextSizes sizes;
+    sizes.listed = static_cast<int>(texts.listed.size());
+    sizes.files = static_cast<int>(texts.files.size());
+    sizes.loaded = static_cast<int>(texts.markets.size());
+    return sizes;
+}

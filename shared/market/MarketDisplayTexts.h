@@ -19,3 +19,11 @@ void GetMarketDisplayText(const CString& key, MarketType word, CString& out);
 // whose ini file is the name + ".ini" (case ignored) load their texts again on next use.
 // Returns the number of markets marked.
 int MarkMarketTextsStale(const CString& fileName);
+
+// What the tables hold: the listed market keys, their ini names and the loaded markets.
+struct MarketDisplayTextSizes {
+    int listed = 0;
+    int files = 0;
+    int loaded = 0;
+};
+MarketDisplayTextSizes GetMarketDisplayTextSizes();

@@ -9,6 +9,7 @@ namespace {
 struct FolderCaches {
     std::mutex lock;
     CString moduleFolder;
+    bool moduleFolderAsked = false;  // filled by a first use, not set by a host
     CString infoDataPath;
     CString advanceFilePath;
     CString runLogPath;
@@ -35,8 +36,10 @@ CString AskModuleFolder()
 
 CString ModuleFolderLocked(FolderCaches& caches)
 {
-    if (caches.moduleFolder.IsEmpty())
+    if (caches.moduleFolder.IsEmpty()) {
         caches.moduleFolder = AskModuleFolder();
+        caches.moduleFolderAsked = true;
+    }
     return caches.moduleFolder;
 }
 
@@ -126,9 +129,24 @@ void SetModuleFolder(const char* folder)
     FolderCaches& caches = Caches();
     std::lock_guard<std::mutex> guard(caches.lock);
     caches.moduleFolder = folder && *folder ? WithBackslash(folder) : CString();
+    caches.moduleFolderAsked = false;
     caches.infoDataPath.Empty();
     caches.advanceFilePath.Empty();
     caches.runLogPath.Empty();
+}
+
+bool IsModuleFolderAsked()
+{
+    FolderCaches& caches = Caches();
+    std::lock_guard<std::mutex> guard(caches.lock);
+    return caches.moduleFolderAsked;
+}
+
+bool IsInfoDataPathKept()
+{
+    FolderCaches& caches = Caches();
+    std::lock_guard<std::mutex> guard(caches.lock);
+    return !caches.infoDataPath.IsEmpty();
 }
 
 CString GetMarketGroupPrefix(MarketType market)

@@ -50,6 +50,10 @@ CString GetModuleFolder();
 // Points the folder table at another folder (a backslash is appended when missing) and
 // forgets every path cached from the old one. For hosts and tests run from elsewhere.
 void SetModuleFolder(const char* folder);
+// Whether a first use has asked the system for the module folder (a folder set above does
+// not count), and whether the information data path has been read and kept.
+bool IsModuleFolderAsked();
+bool IsInfoDataPathKept();
 
 // The path of folder id (ending in a backslash; id 17 is a file path), created when missing.
 // The market word matters for ids 0 and 27 only.

@@ -180,3 +180,17 @@ int TimedMessageBox(UINT nType, LPCSTR lpszText, LPCSTR lpszCaption, DWORD nTime
     CTimedMessageBox box(nType, lpszText, lpszCaption, nTimeout, nCommand, lpszCountdown, hOwner);
     return box.Run(pAnswered);
 }
+
+int CountTimedMessageBoxes()
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    return static_cast<int>(g_boxes.size());
+}
+
+bool IsTimedMessageBoxLockFree()
+{
+    if (!g_lock.try_lock())
+        return false;
+    g_lock.unlock();
+    return true;
+}

@@ -9,3 +9,8 @@
 // the user answered, 0 when the timeout did. Returns the box's result.
 int TimedMessageBox(UINT nType, LPCSTR lpszText, LPCSTR lpszCaption, DWORD nTimeout, UINT nCommand,
                     LPCSTR lpszCountdown, HWND hOwner, int* pAnswered);
+
+// The boxes running now, on any thread; whether the lock of their list is free (ask from a
+// thread that does not hold it).
+int CountTimedMessageBoxes();
+bool IsTimedMessageBoxLockFree();

@@ -187,6 +187,8 @@ OutDataPlugin* GetInfoPlugin()
     return plugin.get();
 }
 
+int CountOutDataPlugins() { return static_cast<int>(Plugins().size()) + (InfoPlugin() ? 1 : 0); }
+
 void ReleaseOutDataPlugins()
 {
     for (auto& entry : Plugins())

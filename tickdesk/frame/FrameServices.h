@@ -50,3 +50,5 @@ OutDataPlugin* GetOutDataPlugin(LPCSTR lpszFileName);
 OutDataPlugin* GetInfoPlugin();
 // Unloads and deletes every plug-in (program exit).
 void ReleaseOutDataPlugins();
+// The plug-in objects made so far, the information plug-in included.
+int CountOutDataPlugins();

@@ -6,18 +6,26 @@
 #include "chartlib/settings/InfoGradeRights.h"
 #include "chartlib/settings/PrintColorDC.h"
 #include "chartlib/settings/PublicData.h"
+#include "datastore/LocalCommLibrary.h"
+#include "datastore/LocalDataFolders.h"
 #include "datastore/SharedQuoteArea.h"
+#include "shared/market/CommDataManager.h"
 #include "shared/market/DataInitWorker.h"
 #include "shared/market/DealcaseLibrary.h"
 #include "shared/market/InfoProvider.h"
 #include "shared/market/LocalStaticRecord.h"
+#include "shared/market/MarketDisplayTexts.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/MenuDrawPalette.h"
+#include "shared/market/ProgramFolders.h"
 #include "shared/market/RunLog.h"
+#include "shared/market/UpdateFileLists.h"
 #include "shared/market/ZipLibrary.h"
 #include "shared/skin/DataTipState.h"
 #include "shared/skin/SystemColorsAndMetrics.h"
+#include "shared/skin/TimedMessageBox.h"
 #include "tickdesk/globals/GlobalReleases.h"
+#include "tickdesk/globals/ProcessModuleApi.h"
 
 namespace {
 
@@ -144,6 +152,25 @@ bool ProbeHotKeyItems(std::string& d) { return Say(d, GetHotKeyItemList().GetSiz
 bool ProbeChordBindings(std::string& d) { return Say(d, GetChordBindingCount() == 0, "key bindings held"); }
 bool ProbeTextBindings(std::string& d) { return Say(d, GetTextBindingCount() == 0, "text bindings held"); }
 bool ProbePrintSubstitutes(std::string& d) { return Say(d, !HasPrintSubstitutes(), "the print pen or brush exists"); }
+bool ProbeInitQueueLock(std::string& d) { return Say(d, IsDataInitQueueLockFree(), "the queue's lock is held"); }
+bool ProbeModuleFolder(std::string& d) { return Say(d, !IsModuleFolderAsked(), "the module file name was read"); }
+bool ProbeInfoDataPath(std::string& d) { return Say(d, !IsInfoDataPathKept(), "the information data path is kept"); }
+bool ProbeNegativeIndex(std::string& d) { return Say(d, GetMarketDisplayTextSizes().listed == 0, "markets listed"); }
+bool ProbeInfoNames(std::string& d) { return Say(d, GetMarketDisplayTextSizes().files == 0, "ini names held"); }
+bool ProbeStockObjects(std::string& d) { return Say(d, GetMarketDisplayTextSizes().loaded == 0, "market texts loaded"); }
+bool ProbeCommIniPath(std::string& d) { return Say(d, !CommDataManager::HasCommIniPath(), "a path is set"); }
+bool ProbeSettingsIniPath(std::string& d) { return Say(d, !CommDataManager::HasProgramIniPath(), "a path is set"); }
+bool ProbeAfterHoursRoot(std::string& d) { return Say(d, GetAfterHoursRoot().IsEmpty(), "the root is read"); }
+bool ProbeIntradayRoot(std::string& d) { return Say(d, GetIntradayRoot().IsEmpty(), "the root is read"); }
+bool ProbeLocalCommError(std::string& d) { return Say(d, !LocalCommLibrary::HasLastError(), "a last error is held"); }
+bool ProbeLocalSources(std::string& d) { return Say(d, LocalCommLibrary::CountSources() == 0, "handles are open"); }
+bool ProbeTimedBoxes(std::string& d) { return Say(d, CountTimedMessageBoxes() == 0, "a timed box runs"); }
+bool ProbeTimedBoxLock(std::string& d) { return Say(d, IsTimedMessageBoxLockFree(), "the boxes' lock is held"); }
+bool ProbeProcessLibrary(std::string& d) { return Say(d, ProcessModuleApi::CountLoaded() == 0, "PSAPI.DLL is held"); }
+bool ProbeCurrentVersions(std::string& d) { return Say(d, GetUpdateFileLists().installed.empty(), "versions held"); }
+bool ProbeTargetVersions(std::string& d) { return Say(d, GetUpdateFileLists().offered.empty(), "versions held"); }
+bool ProbeMinimumVersions(std::string& d) { return Say(d, GetUpdateFileLists().lowest.empty(), "versions held"); }
+bool ProbeUpdateNames(std::string& d) { return Say(d, GetUpdateFileLists().names.empty(), "file names held"); }
 bool ProbeCommManager(std::string& d) { return NotBuilt("GetCommDataManager", d); }
 bool ProbeRunLog(std::string& d) { return NotBuilt("WriteRunLog", d); }
 bool ProbeAdvanceFile(std::string& d) { return NotBuilt("GetAdvanceFilePath", d); }
@@ -157,30 +184,30 @@ std::vector<GlobalCatalogueRow>& Rows()
 {
     static auto* rows = new std::vector<GlobalCatalogueRow>{
         // Market data core.
-        {kCore, "g_initQueueLock", K::Mutex, "unnamed, not owned", "shared/market/DataInitWorker.cpp", "DataInitWorker::m_lock", nullptr},
+        {kCore, "g_initQueueLock", K::Mutex, "unnamed, not owned", "shared/market/DataInitWorker.cpp", "DataInitWorker::m_lock", ProbeInitQueueLock},
         {kCore, "g_initQueue", K::Array, "empty", "shared/market/DataInitWorker.cpp", "DataInitWorker::m_queue", ProbeInitQueue},
         {kCore, "g_gdiCache", K::SystemValue, "built from the system values", "shared/market/MenuDrawPalette.cpp", "GetMenuDrawPalette", ProbeMenuPalette},
-        {kCore, "g_strModuleFileName", K::String, "empty", "shared/market/ProgramFolders.cpp", "FolderCaches::moduleFolder", nullptr},
-        {kCore, "g_strInfoDataPath", K::String, "empty", "shared/market/ProgramFolders.cpp", "FolderCaches::infoDataPath", nullptr},
+        {kCore, "g_strModuleFileName", K::String, "empty", "shared/market/ProgramFolders.cpp", "FolderCaches::moduleFolder", ProbeModuleFolder},
+        {kCore, "g_strInfoDataPath", K::String, "empty", "shared/market/ProgramFolders.cpp", "FolderCaches::infoDataPath", ProbeInfoDataPath},
         {kCore, "g_mapMarkets", K::Map, "empty, block size 10", "shared/market/MarketTables.cpp", "Markets", ProbeMarkets},
-        {kCore, "g_mapNegativeIndex", K::Map, "empty, block size 10", "shared/market/MarketDisplayTexts.cpp", "DisplayTexts::markets", nullptr},
-        {kCore, "g_mapInfoNames", K::Map, "empty, block size 10", "shared/market/MarketDisplayTexts.cpp", "DisplayTexts::markets", nullptr},
-        {kCore, "g_mapStockObjects", K::Map, "empty, block size 10", "shared/market/MarketDisplayTexts.cpp", "DisplayTexts::markets", nullptr},
+        {kCore, "g_mapNegativeIndex", K::Map, "empty, block size 10", "shared/market/MarketDisplayTexts.cpp", "DisplayTexts::listed", ProbeNegativeIndex},
+        {kCore, "g_mapInfoNames", K::Map, "empty, block size 10", "shared/market/MarketDisplayTexts.cpp", "DisplayTexts::files", ProbeInfoNames},
+        {kCore, "g_mapStockObjects", K::Map, "empty, block size 10", "shared/market/MarketDisplayTexts.cpp", "DisplayTexts::markets", ProbeStockObjects},
         {kCore, "FreeAllMarkets", K::ExitRoutine, "registered right after the market table", "tickdesk/globals/GlobalCatalogue.cpp", "FreeAllMarkets", ProbeFreeAllMarkets},
-        {kCore, "g_strCommIniPath", K::String, "empty", "shared/market/CommDataManager.cpp", "g_commIniPath", nullptr},
-        {kCore, "g_strSettingsIniPath", K::String, "empty", "shared/market/CommDataManager.cpp", "g_programIniPath", nullptr},
+        {kCore, "g_strCommIniPath", K::String, "empty", "shared/market/CommDataManager.cpp", "g_commIniPath", ProbeCommIniPath},
+        {kCore, "g_strSettingsIniPath", K::String, "empty", "shared/market/CommDataManager.cpp", "g_programIniPath", ProbeSettingsIniPath},
         {kCore, "g_strInfoProvider", K::String, "empty", "shared/market/InfoProvider.cpp", "CurrentProvider", ProbeInfoProvider},
         {kCore, "g_pZipLibrary", K::HeapPointer, "null", "shared/market/ZipLibrary.cpp", "g_library", ProbeZipLibrary},
         // Local data store.
         {kStore, "g_quoteMapping", K::ProgramObject, "no mapping", "datastore/SharedQuoteArea.cpp", "AreaState::mapping", ProbeQuoteArea},
         {kStore, "g_quoteMappingView", K::ProgramObject, "not mapped", "datastore/SharedQuoteArea.cpp", "AreaState::view", ProbeQuoteArea},
         {kStore, "g_mapCodeListIndex", K::Map, "empty, block size 10", "datastore/SharedQuoteArea.cpp", "AreaState::codes", ProbeCodeMap},
-        {kStore, "g_strAfterHoursRoot", K::String, "empty", "datastore/LocalDataFolders.cpp", "the after-hours root", nullptr},
-        {kStore, "g_strIntradayRoot", K::String, "empty", "datastore/LocalDataFolders.cpp", "the intraday root", nullptr},
+        {kStore, "g_strAfterHoursRoot", K::String, "empty", "datastore/LocalDataFolders.cpp", "DataRoots::afterHours", ProbeAfterHoursRoot},
+        {kStore, "g_strIntradayRoot", K::String, "empty", "datastore/LocalDataFolders.cpp", "DataRoots::intraday", ProbeIntradayRoot},
         {kStore, "g_strInstallMessage", K::String, "empty", kNone, kNone, nullptr},
         {kStore, "g_codeIndex", K::ProgramObject, "no buckets", "shared/market/CodeHashTable.cpp", "CodeHashTable", nullptr},
-        {kStore, "g_strLocalCommError", K::String, "empty", "datastore/LocalCommLibrary.cpp", "LocalHandles::lastError", nullptr},
-        {kStore, "g_listLocalSources", K::List, "empty, block size 10", "datastore/LocalCommLibrary.cpp", "LocalHandles::entries", nullptr},
+        {kStore, "g_strLocalCommError", K::String, "empty", "datastore/LocalCommLibrary.cpp", "LocalHandles::lastError", ProbeLocalCommError},
+        {kStore, "g_listLocalSources", K::List, "empty, block size 10", "datastore/LocalCommLibrary.cpp", "LocalHandles::entries", ProbeLocalSources},
         // Display settings and shared drawing data.
         {kDisplay, "g_publicData", K::ProgramObject, "constructed (font zoom from the registry)", "chartlib/settings/PublicData.cpp", "GetPublicData", ProbePublicData},
         {kDisplay, "g_mapHotKeyValues", K::Map, "empty, block size 10", "chartlib/settings/HotKeys.cpp", "HotKeyTables::texts", ProbeTextBindings},
@@ -198,38 +225,38 @@ std::vector<GlobalCatalogueRow>& Rows()
         {kSkin, "g_clrTipCaptionText", K::SystemValue, "GetSysColor(COLOR_INFOTEXT)", "shared/skin/ZqDataTip.cpp", "g_defaultTextColor", ProbeTipText},
         {kSkin, "g_tipBrush", K::Drawing, "no brush", "shared/skin/DataTipAccess.cpp", "DataTipState::textBrush", ProbeTipStyleBrush},
         {kSkin, "g_pTipBrush", K::HeapPointer, "null", "shared/skin/DataTipAccess.cpp", "DataTipState::classBrush", ProbeTipBrush},
-        {kSkin, "g_mapTimedBoxes", K::Map, "empty, block size 10", "shared/skin/TimedMessageBox.cpp", "CTimedMessageBox", nullptr},
-        {kSkin, "g_timedBoxLock", K::CriticalSection, "initialised", "shared/skin/TimedMessageBox.cpp", "CTimedMessageBox", nullptr},
+        {kSkin, "g_mapTimedBoxes", K::Map, "empty, block size 10", "shared/skin/TimedMessageBox.cpp", "g_boxes", ProbeTimedBoxes},
+        {kSkin, "g_timedBoxLock", K::CriticalSection, "initialised", "shared/skin/TimedMessageBox.cpp", "g_lock", ProbeTimedBoxLock},
         {kSkin, "g_skinBitmapData", K::ProgramObject, "empty text, sizes 0", "shared/skin/SkinPictures.cpp", "the skin pictures", nullptr},
         {kSkin, "g_skinMemoryDCs", K::Drawing, "none", kNone, kNone, nullptr},
         // Application shell.
-        {kShell, "g_topToolbarButtons", K::ProgramObject, "no buttons, margin 5, no hot button", "tickdesk/shell/TitleButtonStrip.cpp", "TitleButtonStrip", nullptr},
+        {kShell, "g_topToolbarButtons", K::ProgramObject, "no buttons, margin 5, no hot button", "tickdesk/shell/MainFrmTopTitle.h", "the main frame's title strips", nullptr},
         {kShell, "g_topTitleMode", K::Value, "0", kNone, kNone, nullptr},
         {kShell, "theApp", K::ProgramObject, "constructed", "tickdesk/PeltomarkMain.cpp", "theApp", nullptr},
         {kShell, "g_strAppCommIniPath", K::String, "empty", "tickdesk/shell/Tickdesk.cpp", "CTickdeskApp::m_strCommFile", nullptr},
         {kShell, "g_strOpenPromptText", K::String, "empty", "tickdesk/shell/OpeningPrompt.cpp", "the opening prompt's text", nullptr},
-        {kShell, "g_psapiLibrary", K::LibraryHolder, "no library", "tickdesk/globals/ProcessModuleApi.cpp", "ProcessModuleApi (one per use)", nullptr},
-        {kShell, "g_mapSuperTitles", K::Map, "empty, block size 10", "tickdesk/shell/SuperTitle.cpp", "the caption bars by pane", nullptr},
-        {kShell, "g_mapMenuItemText", K::Map, "empty, block size 10", "tickdesk/shell/MenuXP.cpp", "the item texts", nullptr},
-        {kShell, "g_mapSubMenuText", K::Map, "empty, block size 10", "tickdesk/shell/MenuXP.cpp", "the sub-menu texts", nullptr},
+        {kShell, "g_psapiLibrary", K::LibraryHolder, "no library", "tickdesk/globals/ProcessModuleApi.cpp", "ProcessModuleApi (one per use)", ProbeProcessLibrary},
+        {kShell, "g_mapSuperTitles", K::Map, "empty, block size 10", "tickdesk/shell/SuperTitle.cpp", "CSuperTitle::CountLive", nullptr},
+        {kShell, "g_mapMenuItemText", K::Map, "empty, block size 10", "tickdesk/shell/MenuXP.cpp", "MenuItemTexts::byId", nullptr},
+        {kShell, "g_mapSubMenuText", K::Map, "empty, block size 10", "tickdesk/shell/MenuXP.cpp", "MenuItemTexts::bySubMenu", nullptr},
         {kShell, "g_mapMenuItemData", K::Map, "empty, block size 10", "tickdesk/shell/MenuXP.cpp", "MenuXPItemData", nullptr},
         {kShell, "g_mapSubMenuData", K::Map, "empty, block size 10", "tickdesk/shell/MenuXP.cpp", "MenuXPItemData", nullptr},
-        {kShell, "g_mapMenuXPWindows", K::Map, "empty, block size 10", "tickdesk/shell/MenuXP.cpp", "SetMenuXPWindow", nullptr},
+        {kShell, "g_mapMenuXPWindows", K::Map, "empty, block size 10", "tickdesk/shell/MenuXP.cpp", "the windows' XPWndProp_MenuXP property", nullptr},
         // Page framework and base views.
         {kPages, "g_strBrowseText", K::String, "empty", kNone, kNone, nullptr},
         {kPages, "g_mapPageTemplates", K::Map, "empty, block size 10", "tickdesk/pages/PageTemplates.cpp", "RegisterPageTemplate", nullptr},
-        {kPages, "g_mapInsertContentMenus", K::Map, "empty, block size 10", "tickdesk/frame/FrameDialogs.cpp", "the insert-content menu maker", nullptr},
-        {kPages, "g_insertContentMenus", K::Array, "empty", "tickdesk/frame/FrameDialogs.cpp", "the insert-content menu maker", nullptr},
+        {kPages, "g_mapInsertContentMenus", K::Map, "empty, block size 10", "tickdesk/pages/InsertContentMenus.cpp", "InsertMenus::table", nullptr},
+        {kPages, "g_insertContentMenus", K::Array, "empty", "tickdesk/pages/InsertContentMenus.cpp", "InsertMenus::popup", nullptr},
         {kPages, "g_strClientTitle", K::String, "empty", "tickdesk/shell/MenuBarHooks.cpp", "GetClientTitleText", nullptr},
         {kPages, "g_strStatusText", K::String, "empty", "shared/market/CommDataManager.cpp", "CommDataManager::GetStatusText", nullptr},
         // Page frame and server dialogue.
-        {kFrame, "g_updateCurrentVersions", K::Array, "empty", "shared/market/ClientVersionCheck.cpp", "the version comparison", nullptr},
-        {kFrame, "g_updateTargetVersions", K::Array, "empty", "shared/market/ClientVersionCheck.cpp", "the version comparison", nullptr},
-        {kFrame, "g_updateMinimumVersions", K::Array, "empty", "shared/market/ClientVersionCheck.cpp", "the version comparison", nullptr},
-        {kFrame, "g_updateFileNames", K::Array, "empty", "shared/market/ClientVersionCheck.cpp", "the version comparison", nullptr},
-        {kFrame, "g_mapOutDataPlugins", K::Map, "empty, block size 10", "tickdesk/frame/FrameServices.cpp", "the data plug-ins", nullptr},
+        {kFrame, "g_updateCurrentVersions", K::Array, "empty", "shared/market/UpdateFileLists.cpp", "UpdateFileLists::installed", ProbeCurrentVersions},
+        {kFrame, "g_updateTargetVersions", K::Array, "empty", "shared/market/UpdateFileLists.cpp", "UpdateFileLists::offered", ProbeTargetVersions},
+        {kFrame, "g_updateMinimumVersions", K::Array, "empty", "shared/market/UpdateFileLists.cpp", "UpdateFileLists::lowest", ProbeMinimumVersions},
+        {kFrame, "g_updateFileNames", K::Array, "empty", "shared/market/UpdateFileLists.cpp", "UpdateFileLists::names", ProbeUpdateNames},
+        {kFrame, "g_mapOutDataPlugins", K::Map, "empty, block size 10", "tickdesk/frame/FrameServices.cpp", "Plugins", nullptr},
         {kFrame, "g_pFormulaEngine", K::HeapPointer, "a new binder", "shared/market/FormulaEngineLibrary.cpp", "GetFormulaEngineLibrary", nullptr},
-        {kFrame, "g_pLocalComm", K::HeapPointer, "a new binder", "tickdesk/frame/RequestRoad.cpp", "GetLocalCommLibrary", nullptr},
+        {kFrame, "g_pLocalComm", K::HeapPointer, "null (the first page frame makes the binder)", "tickdesk/frame/ZqChildFrameStartup.cpp", "GetLocalCommLibrary", nullptr},
         {kFrame, "g_mapPageFrames", K::Map, "empty, block size 10", "tickdesk/frame/ZqChildFrame.cpp", "FindPageFrameByName", nullptr},
         {kFrame, "g_pFrameReplyBuffer", K::HeapPointer, "null", kNone, kNone, nullptr},
         {kFrame, "g_quoteMemoryCmd", K::ProgramObject, "not mapped", "datastore/SharedQuoteArea.cpp", "SharedQuoteArea", ProbeQuoteArea},

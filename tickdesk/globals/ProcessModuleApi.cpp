@@ -1,4 +1,5 @@
 #include "tickdesk/globals/ProcessModuleApi.h"
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -6,6 +7,8 @@
 #include "platform/classlib/String.h"
 
 namespace {
+
+std::atomic<int> g_loadedCount{0};
 
 // A block of the process heap, freed on every way out.
 class HeapBlock {
@@ -49,8 +52,11 @@ std::unique_ptr<HeapBlock> ListIds(ProcessModuleApi::EnumProcessesFn enumProcess
 
 bool ProcessModuleApi::Load()
 {
-    if (m_hLib == NULL)
+    if (m_hLib == NULL) {
         m_hLib = ::LoadLibraryA("PSAPI.DLL");
+        if (m_hLib != NULL)
+            ++g_loadedCount;
+    }
     if (m_hLib == NULL)
         return false;
     enumProcesses = reinterpret_cast<EnumProcessesFn>(::GetProcAddress(m_hLib, "EnumProcesses"));
@@ -58,6 +64,8 @@ bool ProcessModuleApi::Load()
     getModuleFileNameEx = reinterpret_cast<GetModuleFileNameExFn>(::GetProcAddress(m_hLib, "GetModuleFileNameExA"));
     return enumProcesses != nullptr && enumProcessModules != nullptr && getModuleFileNameEx != nullptr;
 }
+
+int ProcessModuleApi::CountLoaded() { return g_loadedCount.load(); }
 
 BOOL ProcessModuleApi::Unload()
 {
@@ -68,6 +76,7 @@ BOOL ProcessModuleApi::Unload()
         return 0;
     const BOOL freed = ::FreeLibrary(m_hLib);
     m_hLib = NULL;
+    --g_loadedCount;
     return freed;
 }
 

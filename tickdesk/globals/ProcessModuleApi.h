@@ -35,6 +35,8 @@ public:
 
     // The list's buffer stops doubling here: a call that keeps filling it is taken as failed.
     static constexpr DWORD kMaxListBytes = 1u << 20;
+    // The instances that hold the library now, in the whole process.
+    static int CountLoaded();
 
     EnumProcessesFn enumProcesses = nullptr;
     EnumProcessModulesFn enumProcessModules = nullptr;

@@ -256,3 +256,5 @@ void DestroyInsertContentMenus()
 HMENU GetUnitContextMenu() { return Menus().unitMenu; }
 
 HMENU GetInsertContentPopup() { return Menus().popup; }
+
+int CountInsertContentEntries() { return static_cast<int>(Menus().table.size()); }

@@ -39,6 +39,8 @@ void DestroyInsertContentMenus();
 // not built or when resource 26042 is missing.
 HMENU GetUnitContextMenu();
 HMENU GetInsertContentPopup();
+// The entries of the command table.
+int CountInsertContentEntries();
 // Appends a command (or, with a sub-menu, a pop-up) at the end of the menu; an item that
 // follows 15, 30, ... items starts a new column.
 BOOL AppendInsertMenuItem(HMENU hMenu, UINT nId, HMENU hSub, LPCSTR lpszText);

@@ -466,3 +466,40 @@ void InstallMenuXPHooks()
     static const MenuStyleHooks hooks = {&MarkWindow, &InitPopup, &HandleMenuMessage};
     SetMenuStyleHooks(&hooks);
 }
+
+MenuXPTextCounts GetMenuXPTextCounts()
+{
+    MenuXPTextCounts counts;
+    counts.byId = static_cast<int>(g_texts.byId.size());
+    counts.bySubMenu = static_cast<int>(g_texts.bySubMenu.size());
+    return counts;
+}
+
+namespace {
+
+BOOL CALLBACK CountMarkedChild(HWND hWnd, LPARAM lParam)
+{
+    if (IsMenuXPWindow(hWnd))
+        ++*reinterpret_cast<int*>(lParam);
+    return TRUE;
+}
+
+BOOL CALLBACK CountMarkedTopLevel(HWND hWnd, LPARAM lParam)
+{
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(hWnd, &process);
+    if (process != ::GetCurrentProcessId())
+        return TRUE;
+    CountMarkedChild(hWnd, lParam);
+    ::EnumChildWindows(hWnd, CountMarkedChild, lParam);
+    return TRUE;
+}
+
+}  // namespace
+
+int CountMenuXPWindows()
+{
+    int count = 0;
+    ::EnumWindows(CountMarkedTopLevel, reinterpret_cast<LPARAM>(&count));
+    return count;
+}

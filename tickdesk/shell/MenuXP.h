@@ -25,3 +25,12 @@ void SetMenuXPImageSource(HWND hToolBar);
 
 // Lets the windows below the shell (page views, the status bar) draw their menus flat.
 void InstallMenuXPHooks();
+
+// The texts kept of taken-over items, by command id and by sub-menu.
+struct MenuXPTextCounts {
+    int byId = 0;
+    int bySubMenu = 0;
+};
+MenuXPTextCounts GetMenuXPTextCounts();
+// The windows of this process marked with SetMenuXPWindow, child windows included.
+int CountMenuXPWindows();

@@ -135,3 +135,9 @@ bool IsOpeningPromptRunning()
 }
 
 void SetOpeningPromptDelay(DWORD ms) { g_delay = ms; }
+
+bool HasPendingOpeningPromptText()
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    return !g_pending.IsEmpty();
+}

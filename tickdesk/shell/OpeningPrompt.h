@@ -26,4 +26,6 @@ void ShowOpeningPrompt(const CString& text);
 // pause before a new window shows (1000 ms).
 HWND GetOpeningPromptWindow();
 bool IsOpeningPromptRunning();
+// Whether a text waits for the prompt thread to take it.
+bool HasPendingOpeningPromptText();
 void SetOpeningPromptDelay(DWORD ms);

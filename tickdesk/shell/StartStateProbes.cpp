@@ -4,9 +4,19 @@
 #include "platform/classlib/WinApp.h"
 #include "shared/market/FormulaEngineLibrary.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
+#include "tickdesk/frame/CommNotifyWindowList.h"
+#include "tickdesk/frame/FrameServices.h"
+#include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/infoservice/DynNewsShared.h"
 #include "tickdesk/infoservice/OrnStockYjbg.h"
+#include "tickdesk/pages/InsertContentMenus.h"
 #include "tickdesk/pages/PageTemplates.h"
+#include "tickdesk/shell/MainFrame.h"
+#include "tickdesk/shell/MainFrmTopTitle.h"
+#include "tickdesk/shell/MenuXP.h"
+#include "tickdesk/shell/OpeningPrompt.h"
+#include "tickdesk/shell/SuperTitle.h"
+#include "tickdesk/shell/Tickdesk.h"
 
 namespace {
 
@@ -16,6 +26,40 @@ bool Say(std::string& detail, bool ok, const char* what)
         detail = what;
     return ok;
 }
+
+// The application object's own members: nothing held before its start.
+const CTickdeskApp* TickdeskApp() { return dynamic_cast<const CTickdeskApp*>(AfxGetApp()); }
+bool ProbeRichEdit(std::string& d)
+{
+    const CTickdeskApp* app = TickdeskApp();
+    return Say(d, app == nullptr || !app->HasRichEditLibrary(), "RICHED20.DLL is held");
+}
+bool ProbeAppCommFile(std::string& d)
+{
+    const CTickdeskApp* app = TickdeskApp();
+    return Say(d, app == nullptr || !app->HasCommFilePath(), "the path is fixed");
+}
+// The top tool bar's buttons live in the main frame's title strips: none before the frame.
+bool ProbeTopButtons(std::string& d)
+{
+    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    CMainFrmTopTitle* title = frame != nullptr ? frame->GetTopTitleBar() : nullptr;
+    return Say(d, title == nullptr || title->GetLeftStrip().GetCount() + title->GetRightStrip().GetCount() == 0,
+               "the top tool bar has buttons");
+}
+bool ProbeOpenPrompt(std::string& d) { return Say(d, !HasPendingOpeningPromptText(), "a prompt text waits"); }
+bool ProbeSuperTitles(std::string& d) { return Say(d, CSuperTitle::CountLive() == 0, "caption bars exist"); }
+bool ProbeMenuItemTexts(std::string& d) { return Say(d, GetMenuXPTextCounts().byId == 0, "item texts held"); }
+bool ProbeSubMenuTexts(std::string& d) { return Say(d, GetMenuXPTextCounts().bySubMenu == 0, "sub-menu texts held"); }
+bool ProbeMenuXPWindows(std::string& d) { return Say(d, CountMenuXPWindows() == 0, "windows marked"); }
+bool ProbeInsertEntries(std::string& d) { return Say(d, CountInsertContentEntries() == 0, "menu entries held"); }
+bool ProbeInsertMenus(std::string& d)
+{
+    return Say(d, GetInsertContentPopup() == NULL && GetUnitContextMenu() == NULL, "the menus are built");
+}
+bool ProbePlugins(std::string& d) { return Say(d, CountOutDataPlugins() == 0, "plug-ins made"); }
+bool ProbeLocalComm(std::string& d) { return Say(d, GetLocalCommLibrary() == nullptr, "the local store's binder exists"); }
+bool ProbeNotifyWindows(std::string& d) { return Say(d, GetNotifyWindowCount() == 0, "windows listed"); }
 
 bool ProbeApp(std::string& d) { return Say(d, AfxGetApp() != nullptr, "no application object"); }
 bool ProbePageTemplates(std::string& d)
@@ -52,10 +96,23 @@ bool ProbeNewsBarStyle(std::string& d)
 
 void InstallStartStateProbes()
 {
+    SetStartProbe("g_richEditLibrary", ProbeRichEdit);
+    SetStartProbe("g_topToolbarButtons", ProbeTopButtons);
     SetStartProbe("theApp", ProbeApp);
+    SetStartProbe("g_strAppCommIniPath", ProbeAppCommFile);
+    SetStartProbe("g_strOpenPromptText", ProbeOpenPrompt);
+    SetStartProbe("g_mapSuperTitles", ProbeSuperTitles);
+    SetStartProbe("g_mapMenuItemText", ProbeMenuItemTexts);
+    SetStartProbe("g_mapSubMenuText", ProbeSubMenuTexts);
+    SetStartProbe("g_mapMenuXPWindows", ProbeMenuXPWindows);
     SetStartProbe("g_mapPageTemplates", ProbePageTemplates);
-    SetStartProbe("g_mapPageFrames", ProbePageFrames);
+    SetStartProbe("g_mapInsertContentMenus", ProbeInsertEntries);
+    SetStartProbe("g_insertContentMenus", ProbeInsertMenus);
+    SetStartProbe("g_mapOutDataPlugins", ProbePlugins);
     SetStartProbe("g_pFormulaEngine", ProbeFormulaEngine);
+    SetStartProbe("g_pLocalComm", ProbeLocalComm);
+    SetStartProbe("g_mapPageFrames", ProbePageFrames);
+    SetStartProbe("g_notifyWindows", ProbeNotifyWindows);
     SetStartProbe("g_reportWindows", ProbeReportWindows);
     SetStartProbe("g_moveCostSettings", ProbeMoveCost);
     SetStartProbe("g_newsBar", ProbeNewsBarWindows);

@@ -29,6 +29,7 @@ constexpr UINT kAskParentMessage = WM_USER + 10;
 constexpr UINT kTipControls[] = {10221, 10225, 10223};
 
 CSuperTitle* g_pCurrent = nullptr;
+int g_nLive = 0;  // application thread only
 
 COLORREF Colour(int16_t id, COLORREF fallback)
 {
@@ -47,12 +48,14 @@ HFONT TitleFont()
 CSuperTitle::CSuperTitle(CWnd* pOwner, UINT nTemplate, WORD wStyle)
     : CVelBaseDialog(nTemplate, pOwner), m_wStyle(wStyle), m_pOwner(pOwner)
 {
+    ++g_nLive;
     if (Create(nTemplate, pOwner))
         ShowWindowAnimated(SW_SHOW);
 }
 
 CSuperTitle::~CSuperTitle()
 {
+    --g_nLive;
     if (g_pCurrent == this)
         g_pCurrent = nullptr;
     if (m_hWnd != NULL)
@@ -62,6 +65,8 @@ CSuperTitle::~CSuperTitle()
 }
 
 CSuperTitle* CSuperTitle::GetCurrent() { return g_pCurrent; }
+
+int CSuperTitle::CountLive() { return g_nLive; }
 
 BOOL CSuperTitle::OnInitDialog()
 {

@@ -37,6 +37,8 @@ public:
     // This strip becomes the current one; a visible other current strip is hidden first.
     void ShowToolBar(int nToolBarId);
     static CSuperTitle* GetCurrent();
+    // The strips alive now (the views own them).
+    static int CountLive();
 
     const CString& GetTitle() const { return m_strTitle; }
     // Paints the strip as WM_PAINT does, onto any DC of the client's size.

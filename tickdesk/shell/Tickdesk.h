@@ -32,6 +32,10 @@ public:
 
     CDocTemplate* m_pQuoteTemplate;  // page type -1, the new-window template
 
+    // Whether the rich-edit library is held, and whether GetFileName has fixed its path.
+    bool HasRichEditLibrary() const { return m_hRichEdit != NULL; }
+    bool HasCommFilePath() const { return !m_strCommFile.IsEmpty(); }
+
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -1,13 +1,25 @@
 // The catalogue of global objects: its rows, the releases it registers in the build order, and
 // probes that see the state of the objects they name.
 #include <gtest/gtest.h>
+#include <windows.h>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
+#include <thread>
+#include "datastore/LocalCommLibrary.h"
+#include "datastore/LocalDataFolders.h"
+#include "shared/market/CommDataManager.h"
+#include "shared/market/DataInitWorker.h"
 #include "shared/market/LocalStaticRecord.h"
+#include "shared/market/MarketDisplayTexts.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/ProgramFolders.h"
+#include "shared/market/UpdateFileLists.h"
+#include "shared/market/tests/MarketTempFolder.h"
+#include "shared/skin/TimedMessageBox.h"
+#include "tickdesk/globals/ProcessModuleApi.h"
 #include "tickdesk/globals/GlobalCatalogue.h"
 #include "tickdesk/globals/GlobalReleases.h"
 
@@ -18,6 +30,144 @@ bool Fails(const StartStateReport& report, const std::string& object)
     return std::any_of(report.failures.begin(), report.failures.end(),
                        [&](const std::string& f) { return f.rfind(object + ":", 0) == 0; });
 }
+
+// Puts an object in a state it reaches while the program runs, calls the check meanwhile
+// and brings the object back.
+using WhileUsed = std::function<void(const std::function<void()>& check)>;
+
+struct UsedCase {
+    const char* object;
+    WhileUsed use;
+};
+
+// A program folder of its own whose Setting folder names one market's display texts.
+void WithDisplayTexts(const std::function<void()>& check)
+{
+    MarketTempFolder folder;
+    const CString saved = GetModuleFolder();
+    SetModuleFolder(folder.Path().c_str());
+    const std::string setting = std::string(GetFolderPath(kFolderSetting));
+    MarketTempFolder::WriteBytes(setting + "NegativeIndex.ini", "[SHOWVALUE]\r\n1100=\r\n");
+    MarketTempFolder::WriteBytes(setting + "1100.ini", "[INFO]\r\n1=a=b\r\n");
+    LoadNegativeIndexList();
+    LoadMarketDisplayTexts(0x1100, true);
+    check();
+    LoadMarketDisplayTexts(0x1100, false);
+    ::DeleteFileA((setting + "NegativeIndex.ini").c_str());
+    LoadNegativeIndexList();
+    SetModuleFolder(saved);
+}
+
+void WithDataRoots(const std::function<void()>& check)
+{
+    MarketTempFolder folder;
+    const CString saved = GetModuleFolder();
+    SetModuleFolder(folder.Path().c_str());
+    InitDataFolders();
+    check();
+    ResetDataFolders();
+    SetModuleFolder(saved);
+}
+
+// A thread timer fired inside the box's own message loop.
+std::function<void()> g_duringBox;
+void CALLBACK CheckDuringBox(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(NULL, id);
+    if (g_duringBox)
+        g_duringBox();
+    g_duringBox = nullptr;
+}
+
+void WithUpdateLists(std::vector<UpdateFileVersion> UpdateFileLists::*list, const std::function<void()>& check)
+{
+    (GetUpdateFileLists().*list).push_back(MakeUpdateFileVersion("Peltomark.exe", "1.0.0.1"));
+    check();
+    (GetUpdateFileLists().*list).clear();
+}
+
+const UsedCase kUsedCases[] = {
+    {"g_initQueueLock",
+     [](const std::function<void()>& check) {
+         // The worker's start asks its hook holding the lock; the probe looks from elsewhere.
+         SetDataInitThreadStartHook([&check] {
+             std::thread(check).join();
+             return true;
+         });
+         StartDataInitThread(nullptr);
+         StopDataInitThread();
+         SetDataInitThreadStartHook(nullptr);
+     }},
+    {"g_strModuleFileName",
+     [](const std::function<void()>& check) {
+         const CString saved = GetModuleFolder();
+         SetModuleFolder("");
+         (void)GetModuleFolder();
+         check();
+         SetModuleFolder(saved);
+     }},
+    {"g_mapNegativeIndex", WithDisplayTexts},
+    {"g_mapInfoNames", WithDisplayTexts},
+    {"g_mapStockObjects", WithDisplayTexts},
+    {"g_strCommIniPath",
+     [](const std::function<void()>& check) {
+         CommDataManager::SetSettingsPaths("C:\\a\\Communication.ini", nullptr);
+         check();
+         CommDataManager::SetSettingsPaths(nullptr, nullptr);
+     }},
+    {"g_strSettingsIniPath",
+     [](const std::function<void()>& check) {
+         CommDataManager::SetSettingsPaths(nullptr, "C:\\a\\Peltomark.ini");
+         check();
+         CommDataManager::SetSettingsPaths(nullptr, nullptr);
+     }},
+    {"g_strAfterHoursRoot", WithDataRoots},
+    {"g_strIntradayRoot", WithDataRoots},
+    {"g_strLocalCommError",
+     [](const std::function<void()>& check) {
+         LocalCommLibrary library;
+         library.IsOpen(0x80000000u);  // no such handle
+         check();
+         uint32_t handle = 0;
+         ConnectInfo info = {};
+         info.handleVariable = &handle;
+         library.Open(&info);  // clears the error
+         library.Close(handle);
+     }},
+    {"g_listLocalSources",
+     [](const std::function<void()>& check) {
+         LocalCommLibrary library;
+         uint32_t handle = 0;
+         ConnectInfo info = {};
+         info.handleVariable = &handle;
+         ASSERT_EQ(library.Open(&info), 1);
+         check();
+         library.Close(handle);
+     }},
+    {"g_mapTimedBoxes",
+     [](const std::function<void()>& check) {
+         g_duringBox = check;
+         ::SetTimer(NULL, 0, 100, CheckDuringBox);
+         int answered = -1;
+         TimedMessageBox(MB_OK, "正文", "限时提示", 300, IDOK, nullptr, NULL, &answered);
+         EXPECT_EQ(answered, 0) << "the box ended itself";
+     }},
+    {"g_psapiLibrary",
+     [](const std::function<void()>& check) {
+         ProcessModuleApi api;
+         ASSERT_TRUE(api.Load());
+         check();
+     }},
+    {"g_updateCurrentVersions", [](const auto& check) { WithUpdateLists(&UpdateFileLists::installed, check); }},
+    {"g_updateTargetVersions", [](const auto& check) { WithUpdateLists(&UpdateFileLists::offered, check); }},
+    {"g_updateMinimumVersions", [](const auto& check) { WithUpdateLists(&UpdateFileLists::lowest, check); }},
+    {"g_updateFileNames",
+     [](const std::function<void()>& check) {
+         GetUpdateFileLists().names.push_back("Peltomark.exe");
+         check();
+         GetUpdateFileLists().names.clear();
+     }},
+};
 
 }  // namespace
 
@@ -109,4 +259,31 @@ TEST(GlobalCatalogue, TheStartHookRunsWhatATestSet)
     SetStartStateHook(nullptr);
     RunStartStateHook();
     EXPECT_EQ(runs, 1);
+}
+
+// Each probe of this level fails while its object is in use and passes again once the object
+// is back in its start state. (The timed boxes' lock is held only inside their own calls: no
+// state a test could hold it in.)
+TEST(GlobalCatalogue, ProbesFailWhileTheirObjectIsInUse)
+{
+    for (const UsedCase& c : kUsedCases) {
+        SCOPED_TRACE(c.object);
+        const GlobalCatalogueRow* row = FindCatalogueRow(c.object);
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(row->probe, nullptr);
+        std::string detail;
+        bool checked = false;
+        bool passedInUse = true;
+        c.use([&] {
+            checked = true;
+            passedInUse = row->probe(detail);
+        });
+        EXPECT_TRUE(checked);
+        EXPECT_FALSE(passedInUse) << "in use";
+        EXPECT_FALSE(detail.empty()) << "a failing probe says what it saw";
+        std::string after;
+        EXPECT_TRUE(row->probe(after)) << "back in its start state: " << after;
+    }
+    std::string detail;
+    EXPECT_TRUE(FindCatalogueRow("g_timedBoxLock")->probe(detail)) << detail;
 }

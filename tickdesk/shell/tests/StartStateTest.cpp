@@ -9,10 +9,23 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <functional>
+#include <memory>
+#include <set>
 #include "chartlib/settings/PublicData.h"
+#include "datastore/LocalCommLibrary.h"
 #include "shared/market/LocalStaticRecord.h"
+#include "tickdesk/frame/CommNotifyWindowList.h"
+#include "tickdesk/frame/FrameServices.h"
+#include "tickdesk/frame/RequestRoad.h"
 #include "tickdesk/globals/GlobalReleases.h"
+#include "tickdesk/pages/InsertContentMenus.h"
+#include "tickdesk/shell/MainFrmTopTitle.h"
+#include "tickdesk/shell/MenuXP.h"
+#include "tickdesk/shell/OpeningPrompt.h"
 #include "tickdesk/shell/StartStateProbes.h"
+#include "tickdesk/shell/SuperTitle.h"
+#include "tickdesk/shell/TitleButton.h"
 
 namespace {
 
@@ -133,6 +146,8 @@ TEST(StartStateChild, StartsOnce)
     app->SetCurrentHandles(AfxGetModuleInstance());
     const BOOL started = app->InitInstance();
     SetStartStateHook(nullptr);
+    // What a whole start leaves in use.
+    const StartStateReport afterStart = CheckProgramStartState();
     // Measured before the close, which looks the download dialogs up to end them.
     const bool managerBuilt = WasLocalStaticBuilt("GetCommDataManager");
     const bool relaysBuilt = WasLocalStaticBuilt("GetTransferRelay");
@@ -148,6 +163,8 @@ TEST(StartStateChild, StartsOnce)
     report << "probed " << g_report.probed << "\n";
     for (const std::string& failure : g_report.failures)
         report << "fail " << failure << "\n";
+    for (const std::string& failure : afterStart.failures)
+        report << "used " << failure.substr(0, failure.find(':')) << "\n";
     report << "manager built " << (managerBuilt ? 1 : 0) << "\n";
     report << "download dialogs built " << (relaysBuilt ? 1 : 0) << "\n";
     report << "download dialogs release " << (Registered("transfer relays") ? 1 : 0) << "\n";
@@ -169,6 +186,11 @@ TEST(StartState, AFreshProgramFolderStartsFromTheCataloguesState)
     EXPECT_TRUE(Has(lines, "manager built 1"));
     EXPECT_TRUE(Has(lines, "download dialogs built 0"));
     EXPECT_TRUE(Has(lines, "download dialogs release 0"));
+    // And the start itself leaves these in use, so their probes see it.
+    for (const char* object : {"g_strAfterHoursRoot", "g_strIntradayRoot", "g_listLocalSources", "g_richEditLibrary",
+                               "g_mapMenuXPWindows", "g_mapPageTemplates", "g_pLocalComm", "g_mapPageFrames",
+                               "g_notifyWindows"})
+        EXPECT_TRUE(Has(lines, std::string("used ") + object)) << object;
 }
 
 // A folder holding the settings of a long run, and then what a whole start and close wrote
@@ -184,4 +206,203 @@ TEST(StartState, AFolderOfALongRunStartsFromTheCataloguesStateToo)
     ASSERT_TRUE(Has(again, "end"));
     EXPECT_TRUE(Has(again, "hook 1"));
     EXPECT_EQ(Failures(again), "");
+}
+
+namespace {
+
+bool WaitUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 2000; ++i) {
+        if (done())
+            return true;
+        ::Sleep(10);
+    }
+    return false;
+}
+
+// A popup window whose menus are drawn flat, with a menu of one item and one sub-menu taken
+// over by it.
+void WithTakenOverMenu(const std::function<void()>& check)
+{
+    HWND wnd = ::CreateWindowExA(0, "STATIC", "menu xp", WS_POPUP, 0, 0, 200, 100, NULL, NULL, NULL, NULL);
+    ASSERT_NE(wnd, nullptr);
+    SetMenuXPWindow(wnd, TRUE);
+    HMENU menu = ::CreatePopupMenu();
+    HMENU sub = ::CreatePopupMenu();
+    ::AppendMenuA(sub, MF_STRING, 41002, "乙");
+    ::AppendMenuA(menu, MF_STRING, 41001, "甲");
+    ::AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "丙");
+    MenuXPInitPopup(wnd, menu, TRUE, FALSE);
+    check();
+    ::DestroyMenu(menu);
+    ::DestroyWindow(wnd);
+}
+
+}  // namespace
+
+// The probes of the objects above the globals' folder (and of those below that need the
+// application object) against the objects a running program uses.
+class StartStateProbesInUse : public PageTestApp {
+protected:
+    using WhileUsed = std::function<void(const std::function<void()>& check)>;
+    struct UsedCase {
+        const char* object;
+        WhileUsed use;
+        bool restores;  // the object is back in its start state afterwards
+    };
+
+    std::vector<UsedCase> Cases()
+    {
+        CWnd* frame = app->m_pMainWnd;
+        const std::string own = folder;
+        CTickdeskApp* application = app;
+        return {
+            {"g_strInfoDataPath",
+             [own](const auto& check) {
+                 (void)GetFolderPath(kFolderInfoDataPath);
+                 check();
+                 SetModuleFolder(own.c_str());
+             },
+             true},
+            {"g_strAppCommIniPath",
+             [application](const auto& check) {
+                 (void)application->GetFileName();
+                 check();
+             },
+             false},
+            {"g_strOpenPromptText",
+             [](const auto& check) {
+                 // The thread takes the first text at once and then pauses before its window
+                 // shows; a text given meanwhile waits.
+                 SetOpeningPromptDelay(4000);
+                 ShowOpeningPrompt("正在连接行情主站...");
+                 ASSERT_TRUE(WaitUntil([] { return !HasPendingOpeningPromptText(); }));
+                 ShowOpeningPrompt("正在下载市场数据...");
+                 check();
+                 ASSERT_TRUE(WaitUntil([] { return GetOpeningPromptWindow() != nullptr; }));
+                 ::PostMessageA(GetOpeningPromptWindow(), WM_COMMAND, IDOK, 0);
+                 EXPECT_TRUE(WaitUntil([] { return !IsOpeningPromptRunning(); }));
+                 SetOpeningPromptDelay(1000);
+             },
+             true},
+            {"g_mapSuperTitles",
+             [frame](const auto& check) {
+                 CSuperTitle strip(frame, kDetailTitleTemplate, kTitleWholeWidth);
+                 ASSERT_NE(strip.m_hWnd, nullptr);
+                 check();
+             },
+             true},
+            {"g_mapMenuItemText", WithTakenOverMenu, false},
+            {"g_mapSubMenuText", WithTakenOverMenu, false},
+            {"g_mapMenuXPWindows",
+             [](const auto& check) {
+                 HWND wnd = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
+                 SetMenuXPWindow(wnd, TRUE);
+                 check();
+                 ::DestroyWindow(wnd);
+             },
+             true},
+            {"g_mapPageTemplates", [](const auto& check) { check(); }, false},  // the fixture registered them
+            {"g_topToolbarButtons",
+             [frame](const auto& check) {
+                 auto* mainFrame = dynamic_cast<CMainFrame*>(frame);
+                 ASSERT_NE(mainFrame, nullptr);
+                 ASSERT_NE(mainFrame->GetTopTitleBar(), nullptr);
+                 TitleButton button;
+                 mainFrame->GetTopTitleBar()->GetRightStrip().AddButton(button);
+                 check();
+             },
+             false},
+            {"g_mapInsertContentMenus",
+             [](const auto& check) {
+                 const bool built = GetInsertContentPopup() != NULL;
+                 BuildInsertContentMenus();
+                 check();
+                 if (!built)
+                     DestroyInsertContentMenus();
+             },
+             true},
+            {"g_insertContentMenus",
+             [](const auto& check) {
+                 const bool built = GetInsertContentPopup() != NULL;
+                 BuildInsertContentMenus();
+                 check();
+                 if (!built)
+                     DestroyInsertContentMenus();
+             },
+             true},
+            {"g_mapOutDataPlugins",
+             [](const auto& check) {
+                 ASSERT_NE(GetOutDataPlugin("NoSuchPlugin.dll"), nullptr);
+                 check();
+                 ReleaseOutDataPlugins();
+             },
+             true},
+            {"g_pLocalComm",
+             [](const auto& check) {
+                 std::unique_ptr<LocalCommLibrary> before = ReplaceLocalCommLibrary(std::make_unique<LocalCommLibrary>());
+                 check();
+                 ReplaceLocalCommLibrary(std::move(before));
+             },
+             true},
+            {"g_notifyWindows",
+             [frame](const auto& check) {
+                 AddNotifyWindow(frame);
+                 check();
+                 RemoveNotifyWindow(frame);
+             },
+             true},
+        };
+    }
+};
+
+// Each probe fails while its object is in use and, where the case brings the object back,
+// passes again afterwards.
+TEST_F(StartStateProbesInUse, EachProbeFailsWhileItsObjectIsInUse)
+{
+    InstallStartStateProbes();
+    for (const UsedCase& c : Cases()) {
+        SCOPED_TRACE(c.object);
+        const GlobalCatalogueRow* row = FindCatalogueRow(c.object);
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(row->probe, nullptr);
+        std::string detail;
+        const bool before = row->probe(detail);
+        bool checked = false;
+        bool passedInUse = true;
+        c.use([&] {
+            checked = true;
+            passedInUse = row->probe(detail);
+        });
+        EXPECT_TRUE(checked);
+        EXPECT_FALSE(passedInUse) << "in use";
+        std::string after;
+        if (before && c.restores)
+            EXPECT_TRUE(row->probe(after)) << "back in its start state: " << after;
+    }
+}
+
+// Every built row from the market core to the page frame has a probe, but those whose object
+// this program does not keep: the code index lives in each market, the skin pictures are
+// read on each draw, menu measurements are kept in the menu items themselves, and the client
+// title, the status text and the menu page's path are made anew on each use.
+TEST(StartStateProbes, EveryBuiltRowFromTheCoreToThePageFrameHasAProbe)
+{
+    const std::set<std::string> sections = {"Market data core",
+                                            "Local data store",
+                                            "Display settings and shared drawing data",
+                                            "Skinned control library",
+                                            "Application shell",
+                                            "Page framework and base views",
+                                            "Page frame and server dialogue"};
+    InstallStartStateProbes();
+    std::set<std::string> unprobed;
+    for (const std::string& object : RunStartStateCheck().unprobed) {
+        const GlobalCatalogueRow* row = FindCatalogueRow(object.c_str());
+        ASSERT_NE(row, nullptr);
+        if (row->kind != GlobalKind::LocalStatic && sections.count(row->component))
+            unprobed.insert(object);
+    }
+    EXPECT_EQ(unprobed, (std::set<std::string>{"g_codeIndex", "g_skinBitmapData", "g_mapMenuItemData", "g_mapSubMenuData",
+                                               "g_strClientTitle", "g_strStatusText", "g_strWebMenuPath"}));
 }
