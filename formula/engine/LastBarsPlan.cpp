@@ -42,6 +42,7 @@ constexpr int kKeptSlots = 16;
 struct PlanThread {
     LastBarsPlan* active;
     KeptTable kept[kKeptSlots];
+    uint32_t nextSlot;  // the slot a tree without one takes next, in turn
 };
 ThreadSlot<PlanThread>& PlanSlot() {
     static ThreadSlot<PlanThread> slot;
@@ -49,9 +50,13 @@ ThreadSlot<PlanThread>& PlanSlot() {
 }
 PlanThread& ThisThread() { return PlanSlot().Get(); }
 
+// The slot that holds the tree's table, else the one to plan it into. Any slot may hold any tree:
+// with a slot per address hash, two lines of one formula whose trees met in a slot planned each
+// other's table away for every security of a screening.
 KeptTable& KeptSlotOf(PlanThread& thread, const ExprNode* tree) {
-    const uintptr_t key = reinterpret_cast<uintptr_t>(tree);
-    return thread.kept[(key >> 4 ^ key >> 10) % kKeptSlots];
+    for (KeptTable& kept : thread.kept)
+        if (kept.tree == tree && tree != nullptr) return kept;
+    return thread.kept[thread.nextSlot++ % kKeptSlots];
 }
 
 const FunctionCallRecord* CallRecordOf(const ExprNode* node) {
