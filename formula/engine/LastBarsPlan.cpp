@@ -54,8 +54,11 @@ PlanThread& ThisThread() { return PlanSlot().Get(); }
 // with a slot per address hash, two lines of one formula whose trees met in a slot planned each
 // other's table away for every security of a screening.
 KeptTable& KeptSlotOf(PlanThread& thread, const ExprNode* tree) {
+    const uintptr_t key = reinterpret_cast<uintptr_t>(tree);
+    KeptTable& home = thread.kept[(key >> 4 ^ key >> 10) % kKeptSlots];
+    if (home.tree == tree || home.tree == nullptr) return home;
     for (KeptTable& kept : thread.kept)
-        if (kept.tree == tree && tree != nullptr) return kept;
+        if (kept.tree == tree) return kept;
     return thread.kept[thread.nextSlot++ % kKeptSlots];
 }
 

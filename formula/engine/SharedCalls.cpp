@@ -90,6 +90,7 @@ constexpr size_t kPlanSlots = 32;
 struct SharedThread {
     SharedCallScope* active;
     GroupPlan plans[kPlanSlots];
+    uint32_t nextSlot;  // the slot a tree without one takes next, in turn
 };
 ThreadSlot<SharedThread>& SharedSlot() {
     static ThreadSlot<SharedThread> slot;
@@ -97,8 +98,15 @@ ThreadSlot<SharedThread>& SharedSlot() {
 }
 SharedThread& ThisThread() { return SharedSlot().Get(); }
 
+// The slot holding the tree's groups (its home slot, else any), or the one to keep them in: two
+// lines whose trees shared a home slot would find each other's groups afresh for every security.
 GroupPlan& PlanSlotOf(const ExprNode* tree) {
-    return ThisThread().plans[(reinterpret_cast<uintptr_t>(tree) >> 4) % kPlanSlots];
+    SharedThread& thread = ThisThread();
+    GroupPlan& home = thread.plans[(reinterpret_cast<uintptr_t>(tree) >> 4) % kPlanSlots];
+    if (home.tree == tree || home.tree == nullptr) return home;
+    for (GroupPlan& plan : thread.plans)
+        if (plan.tree == tree) return plan;
+    return thread.plans[thread.nextSlot++ % kPlanSlots];
 }
 
 }  // namespace
