@@ -74,9 +74,10 @@ CalcValue* TakeElementArray(int32_t count) {
     if (count <= 0) return nullptr;
     Pool& pool = ThisThreadPool();
     const FormulaAllocFn allocate = GetFormulaAllocService();
+    const FormulaFreeFn release = GetFormulaFreeService();
     for (int i = pool.held - 1; i >= 0; --i) {
         HeldArray& a = pool.arrays[i];
-        if (a.count != count || a.madeBy != allocate || a.releaseBy != GetFormulaFreeService()) continue;
+        if (a.count != count || a.madeBy != allocate || a.releaseBy != release) continue;
         CalcValue* elements = a.elements;
         pool.heldElements -= count;
         a = pool.arrays[--pool.held];

@@ -163,7 +163,7 @@ bool KeptOrPlanLines(CExpressionMap* variables, int32_t bars, bool showOutputs, 
 }
 
 // The lines before the last, each for its need; false when a plan gave way.
-bool CalculateEarlierLines(CExpressionMap* variables, const int32_t* needs, Lines& lines) {
+bool CalculateEarlierLines(CExpressionMap* variables, const int32_t* needs, std::unique_ptr<IndicatorLine>* lines) {
     for (int i = 0; i + 1 < variables->GetOrderCount(); ++i) {
         const int32_t need = needs[i];
         auto* entry = static_cast<CValue*>(variables->GetOrderAt(i));
@@ -178,7 +178,7 @@ bool CalculateEarlierLines(CExpressionMap* variables, const int32_t* needs, Line
 }
 
 // As the main program runs a formula: every line before the last over every bar.
-void CalculateEveryLine(CExpressionMap* variables, Lines& lines) {
+void CalculateEveryLine(CExpressionMap* variables, std::unique_ptr<IndicatorLine>* lines) {
     for (int i = 0; i + 1 < variables->GetOrderCount(); ++i) {
         auto* entry = static_cast<CValue*>(variables->GetOrderAt(i));
         lines[static_cast<size_t>(i)].reset();
@@ -210,7 +210,12 @@ int CExpression::CalculateLastBars(int32_t bars, double* values, int32_t* lineCo
     if (last == nullptr) return 0;
     // Arrays go back to the pool between lines and securities.
     ElementPoolScope pool;
-    Lines lines(static_cast<size_t>(count - 1));
+    // A caller that takes the lines gets them in a list; otherwise a usual formula's stay on the
+    // stack, as a screening runs it for one security after another.
+    const size_t earlier = static_cast<size_t>(count - 1);
+    std::unique_ptr<IndicatorLine> fewLines[kKeptLines];
+    Lines moreLines(shown != nullptr || earlier > kKeptLines ? earlier : 0);
+    std::unique_ptr<IndicatorLine>* lines = moreLines.empty() ? fewLines : moreLines.data();
     // A usual formula's needs stay on the stack.
     int32_t few[kKeptLines];
     std::vector<int32_t> more(count > kKeptLines ? static_cast<size_t>(count) : 0);
@@ -224,10 +229,10 @@ int CExpression::CalculateLastBars(int32_t bars, double* values, int32_t* lineCo
     }
     ForgetLines(variables);
     if (shown != nullptr) {
-        *shown = std::move(lines);
+        *shown = std::move(moreLines);
         return result;
     }
-    for (std::unique_ptr<IndicatorLine>& line : lines)
-        if (line != nullptr) line->ReleaseOwnElements();
+    for (size_t i = 0; i < earlier; ++i)
+        if (lines[i] != nullptr) lines[i]->ReleaseOwnElements();
     return result;
 }

@@ -34,14 +34,19 @@ struct KeptTable {
     uint32_t epoch;
     uint32_t marks;
     int32_t bars;
+    uint32_t used;  // the thread's use count when the table was last taken
     LastBarsPlan::Table table;
 };
-constexpr int kKeptSlots = 16;
+// Two slots to each address hash: with one, two lines of a formula whose trees met in a slot
+// planned each other's table away for every security of a screening.
+constexpr int kKeptWays = 2;
+constexpr int kKeptSets = 16;
 
 // This thread's plan (null outside a last-bars evaluation) and the tables it planned last.
 struct PlanThread {
     LastBarsPlan* active;
-    KeptTable kept[kKeptSlots];
+    KeptTable kept[kKeptSets * kKeptWays];
+    uint32_t uses;
 };
 ThreadSlot<PlanThread>& PlanSlot() {
     static ThreadSlot<PlanThread> slot;
@@ -49,9 +54,20 @@ ThreadSlot<PlanThread>& PlanSlot() {
 }
 PlanThread& ThisThread() { return PlanSlot().Get(); }
 
+// The slot that holds the tree's table, else the one of its two used least lately, to plan it into.
 KeptTable& KeptSlotOf(PlanThread& thread, const ExprNode* tree) {
     const uintptr_t key = reinterpret_cast<uintptr_t>(tree);
-    return thread.kept[(key >> 4 ^ key >> 10) % kKeptSlots];
+    KeptTable* set = thread.kept + (key >> 4 ^ key >> 10) % kKeptSets * kKeptWays;
+    KeptTable* slot = set;
+    for (int way = 0; way < kKeptWays; ++way) {
+        if (set[way].tree == tree) {
+            slot = &set[way];
+            break;
+        }
+        if (set[way].used < slot->used) slot = &set[way];
+    }
+    slot->used = ++thread.uses;
+    return *slot;
 }
 
 const FunctionCallRecord* CallRecordOf(const ExprNode* node) {

@@ -1,8 +1,27 @@
 #include "formula/engine/PendingBars.h"
+#include <xmmintrin.h>
 #include <cstring>
 #include "formula/engine/BarFields.h"
 #include "formula/engine/ZqDataSource.h"
 #include "shared/market/BarRecord.h"
+
+namespace {
+
+// Bars at the end of lent records whose fetch from memory starts as they are lent: a screening
+// reads the last bars of one security after another, each far from the last one read, and the
+// evaluation's set-up then runs while they come instead of the conversion waiting on each.
+constexpr int32_t kPrefetchedBars = 24;
+
+void PrefetchTail(const uint8_t* bars, int32_t count) {
+    const int32_t from = count > kPrefetchedBars ? count - kPrefetchedBars : 0;
+    const uint8_t* begin = bars + static_cast<size_t>(from) * kBarRecordSize;
+    const uint8_t* end = bars + static_cast<size_t>(count) * kBarRecordSize;
+    for (const uint8_t* line = begin; line < end; line += 64)
+        _mm_prefetch(reinterpret_cast<const char*>(line), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(end - 1), _MM_HINT_T0);
+}
+
+}  // namespace
 
 void PendingBars::Hold(const uint8_t* records, int32_t first, int32_t count, const Units& units, bool lent) {
     std::lock_guard<SpinLock> guard(lock_);
@@ -20,6 +39,7 @@ void PendingBars::Hold(const uint8_t* records, int32_t first, int32_t count, con
     if (lent) {
         bars_ = from;
         lent_ = true;
+        PrefetchTail(from, count - first);
     } else {
         const size_t bytes = static_cast<size_t>(count - first) * kBarRecordSize;
         records_.resize(bytes);
@@ -29,7 +49,7 @@ void PendingBars::Hold(const uint8_t* records, int32_t first, int32_t count, con
     uint32_t keys = 0;
     for (uint16_t key = kSeriesOpen; key <= kSeriesNetValue; ++key) {
         keys |= Bit(key);
-        if (key < kKeys) convertedFrom_[key] = count;
+        if (key < kKeys) convertedFrom_[key].store(count, std::memory_order_relaxed);
     }
     keys_.store(keys, std::memory_order_release);
 }
@@ -59,6 +79,9 @@ void PendingBars::Convert(uint16_t key, CalcValue* out) {
 }
 
 void PendingBars::ConvertFrom(uint16_t key, CalcValue* out, int32_t from) {
+    // The line's names read one series again and again: from the second read on its bars are
+    // there, and the lock (an atomic exchange) is not needed to tell.
+    if (key < kKeys && from >= convertedFrom_[key].load(std::memory_order_acquire)) return;
     std::lock_guard<SpinLock> guard(lock_);
     if (!Holds(key)) return;
     if (from <= first_ || key >= kKeys) {
@@ -70,9 +93,13 @@ void PendingBars::ConvertFrom(uint16_t key, CalcValue* out, int32_t from) {
 }
 
 void PendingBars::ConvertRange(uint16_t key, CalcValue* out, int32_t from) {
-    const int32_t end = key < kKeys ? convertedFrom_[key] : count_;
+    const int32_t end = key < kKeys ? convertedFrom_[key].load(std::memory_order_relaxed) : count_;
     if (from >= end) return;
-    if (key < kKeys) convertedFrom_[key] = from;
+    ConvertBars(key, out, from, end);
+    if (key < kKeys) convertedFrom_[key].store(from, std::memory_order_release);
+}
+
+void PendingBars::ConvertBars(uint16_t key, CalcValue* out, int32_t from, int32_t end) const {
     if (bars_ == nullptr) {
         // Lent records given back: the series holds an earlier load's values there.
         for (int32_t i = from; i < end; ++i) out[i].value = kInvalidValue;

@@ -44,6 +44,8 @@ private:
     static constexpr uint16_t kKeys = 9;  // the series keys 1 to 8
     // Bars [from, convertedFrom_[key]) of a held series into out; the lock is held.
     void ConvertRange(uint16_t key, CalcValue* out, int32_t from);
+    // Bars [from, end) of a held series into out, whether lent records are there or gone.
+    void ConvertBars(uint16_t key, CalcValue* out, int32_t from, int32_t end) const;
 
     std::vector<uint8_t> records_;  // bars [first_, count_), back to back, when copied
     const uint8_t* bars_ = nullptr;  // bar first_ of the copy or of the lent records; null: gone
@@ -52,7 +54,9 @@ private:
     int32_t count_ = 0;
     Units units_{};
     // Per held key, the first bar converted so far (count_: none yet); the bars from it on are.
-    int32_t convertedFrom_[kKeys] = {};
+    // Read without the lock by a look-up that finds its bars converted already: each is stored
+    // once the bars from it on are written.
+    std::atomic<int32_t> convertedFrom_[kKeys] = {};
     std::atomic<uint32_t> keys_{0};
     mutable SpinLock lock_;  // a series may be looked up from a const source by two readers at once
 };

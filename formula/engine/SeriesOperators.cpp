@@ -9,14 +9,6 @@ namespace {
 
 using namespace element_rules;
 
-bool IsComparisonOrLogic(int code) {
-    switch (code) {
-        case kOpLess: case kOpGreater: case kOpEqual: case kOpGreaterEqual: case kOpLessEqual:
-        case kOpNotEqual: case kOpOr: case kOpAnd: return true;
-        default: return false;
-    }
-}
-
 double CombineNumbers(int code, double left, double right) {
     if (IsInvalidValue(left) || IsInvalidValue(right))
         return IsComparisonOrLogic(code) ? 0.0 : kInvalidValue;
@@ -60,21 +52,6 @@ void CombineWithNumber(int code, const FormulaSeries& p, double number, bool ser
 }
 
 }  // namespace
-
-bool IsBinaryOperatorCode(int code) {
-    switch (code) {
-        case kOpAdd: case kOpSubtract: case kOpMultiply: case kOpPower: return true;
-        default: return IsComparisonOrLogic(code);
-    }
-}
-
-bool IsUnaryOperatorCode(int code) {
-    switch (code) {
-        case kOpNot: case kOpAbs: case kOpSin: case kOpCos: case kOpExp: case kOpTg: case kOpTan:
-        case kOpCtg: case kOpAsin: case kOpAcos: case kOpAtg: case kOpAtan: return true;
-        default: return false;
-    }
-}
 
 double ApplyBinaryOperation(int code, double l, double r) {
     double y = kInvalidValue;

@@ -3,13 +3,34 @@
 // operand's scratch series when the operand produced a series. Elements whose input is invalid
 // stay invalid; a result that is not finite (a domain error, an overflow) is the invalid value.
 #pragma once
+#include "formula/engine/FormulaOpCodes.h"
 #include "formula/engine/FormulaSeries.h"
 #include "formula/engine/LastBarsPlan.h"
 
+// Inline, as every node of an evaluation is asked what it is, several times.
+// < > = >= <= <> OR AND.
+inline bool IsComparisonOrLogic(int code) {
+    switch (code) {
+        case kOpLess: case kOpGreater: case kOpEqual: case kOpGreaterEqual: case kOpLessEqual:
+        case kOpNotEqual: case kOpOr: case kOpAnd: return true;
+        default: return false;
+    }
+}
 // + - * ^ < > = >= <= <> OR AND.
-bool IsBinaryOperatorCode(int code);
+inline bool IsBinaryOperatorCode(int code) {
+    switch (code) {
+        case kOpAdd: case kOpSubtract: case kOpMultiply: case kOpPower: return true;
+        default: return IsComparisonOrLogic(code);
+    }
+}
 // NOT, absolute value and the mathematical functions SIN ... ATAN.
-bool IsUnaryOperatorCode(int code);
+inline bool IsUnaryOperatorCode(int code) {
+    switch (code) {
+        case kOpNot: case kOpAbs: case kOpSin: case kOpCos: case kOpExp: case kOpTg: case kOpTan:
+        case kOpCtg: case kOpAsin: case kOpAcos: case kOpAtg: case kOpAtan: return true;
+        default: return false;
+    }
+}
 
 // One binary operation on two valid doubles; comparisons and logic give 1.0 or 0.0. Not finite:
 // the invalid value.

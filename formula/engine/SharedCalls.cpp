@@ -81,15 +81,20 @@ struct GroupPlan {
     uint32_t epoch;
     int members;  // -1: more than kPlanMembers, not kept
     int groups;
+    uint32_t used;  // the thread's use count when the groups were last taken
     const ExprNode* nodes[kPlanMembers];
     int groupOf[kPlanMembers];
 };
-constexpr size_t kPlanSlots = 32;
+// Two slots to each address hash: with one, two lines whose trees met in a slot found each
+// other's groups afresh for every security of a screening.
+constexpr size_t kPlanWays = 2;
+constexpr size_t kPlanSets = 16;
 
 // This thread's scope (null outside one) and the groups it found last.
 struct SharedThread {
     SharedCallScope* active;
-    GroupPlan plans[kPlanSlots];
+    GroupPlan plans[kPlanSets * kPlanWays];
+    uint32_t uses;
 };
 ThreadSlot<SharedThread>& SharedSlot() {
     static ThreadSlot<SharedThread> slot;
@@ -97,8 +102,20 @@ ThreadSlot<SharedThread>& SharedSlot() {
 }
 SharedThread& ThisThread() { return SharedSlot().Get(); }
 
+// The slot holding the tree's groups, else the one of its two used least lately, to keep them in.
 GroupPlan& PlanSlotOf(const ExprNode* tree) {
-    return ThisThread().plans[(reinterpret_cast<uintptr_t>(tree) >> 4) % kPlanSlots];
+    SharedThread& thread = ThisThread();
+    GroupPlan* set = thread.plans + (reinterpret_cast<uintptr_t>(tree) >> 4) % kPlanSets * kPlanWays;
+    GroupPlan* slot = set;
+    for (size_t way = 0; way < kPlanWays; ++way) {
+        if (set[way].tree == tree) {
+            slot = &set[way];
+            break;
+        }
+        if (set[way].used < slot->used) slot = &set[way];
+    }
+    slot->used = ++thread.uses;
+    return *slot;
 }
 
 }  // namespace

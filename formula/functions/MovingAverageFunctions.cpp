@@ -42,7 +42,15 @@ struct ValidSum {
 
 // WindowMean for bars [from, to) over a window of 2 to WindowSumBlock::kMaxWindow bars: the pairs
 // of sums are divided at once, the same IEEE operations on each bar.
+// A screening's last bars are a few windows: laying out a block for them costs more than summing
+// each as it stands (the same additions in the same order).
+constexpr int32_t kFewWindows = 4;
+
 void WriteWindowMeans(const CalcValue* x, CalcValue* out, int32_t from, int32_t to, int64_t e) {
+    if (to - from <= kFewWindows) {
+        for (int32_t i = from; i < to; ++i) out[i].value = WindowMean(x, i, e);
+        return;
+    }
     if (WriteWideWindowMeans(x, out, from, to, e, &WindowMean)) return;
     const __m128d divisor = _mm_set1_pd(static_cast<double>(e));
     WriteWindowSums(
