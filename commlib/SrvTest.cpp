@@ -42,7 +42,12 @@ struct RunSettings {
     CString file;
     std::atomic<bool> done{true};
     std::atomic<CSrvTest*> window{nullptr};
+    // Its window, for a second start on another thread: that thread only posts to it, and
+    // never reads the object, which the window's own thread deletes when the window goes.
+    std::atomic<HWND> handle{NULL};
 };
+// Posted by a second start: the window shows itself again, on its own thread.
+constexpr UINT kShowAgainMessage = WM_APP + 0x31;
 RunSettings g_run;
 
 int64_t Now()
@@ -99,6 +104,7 @@ SrvTestEntry::~SrvTestEntry()
 BEGIN_MESSAGE_MAP(CSrvTest, CVelBaseDialog)
     ON_WM_TIMER()
     ON_REGISTERED_MESSAGE_NAME("VEL Comm Data", OnCommNotify)
+    ON_MESSAGE(kShowAgainMessage, OnShowAgain)
 END_MESSAGE_MAP()
 
 CSrvTest::CSrvTest(CWnd** ownerMainWindow)
@@ -110,6 +116,7 @@ CSrvTest::CSrvTest(CWnd** ownerMainWindow)
     // The test connections reach the library through its binder: this very library.
     CommLibrary::SetLibraryFolder(GetModuleFolder());
     if (Create(IDD_SERVER_TEST, nullptr)) {
+        g_run.handle = m_hWnd;
         ShowWindowAnimated(SW_SHOW);
         PostMessage(WM_COMMAND, IDOK);
     }
@@ -431,6 +438,13 @@ void CSrvTest::SaveToSiteList()
         ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(first), 0);
 }
 
+LRESULT CSrvTest::OnShowAgain(WPARAM, LPARAM)
+{
+    ShowWindow(SW_SHOWNORMAL);
+    ::SetForegroundWindow(m_hWnd);
+    return 0;
+}
+
 void CSrvTest::OnCancel()
 {
     KillTimer(kTestTimer);
@@ -447,6 +461,7 @@ void CSrvTest::PostNcDestroy()
 {
     if (m_ppOwnerMainWnd && *m_ppOwnerMainWnd == this)
         *m_ppOwnerMainWnd = nullptr;
+    g_run.handle = NULL;
     g_run.window = nullptr;
     m_self = nullptr;
     delete this;
@@ -471,9 +486,10 @@ BOOL CSrvTestThread::InitInstance()
 
 int RunServerTest(CWnd* caller, const char* fileName, int options, const HWND* resultList)
 {
-    if (CSrvTest* open = g_run.window.load()) {
-        ::ShowWindow(open->m_hWnd, SW_SHOWNORMAL);
-        ::SetForegroundWindow(open->m_hWnd);
+    if (g_run.window.load() != nullptr) {
+        // The window lives on the test's thread and may be going right now: asked, not acted on.
+        if (const HWND open = g_run.handle.load())
+            ::PostMessageA(open, kShowAgainMessage, 0, 0);
         return 1;
     }
     if (resultList && (!fileName || !*fileName))

@@ -44,6 +44,7 @@ protected:
     void PostNcDestroy() override;
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg LRESULT OnCommNotify(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnShowAgain(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -21,6 +21,12 @@ DWORD WINAPI TechSortCalc(LPVOID stateWord);
 // snapshot, where another scanning thread may load its own stock into the shared source.
 using SelectionSnapshotHook = void (*)(const StockEntry* stock);
 void SetSelectionSnapshotHook(SelectionSnapshotHook hook);
+// For tests: called on the selection's thread after each item of a stock was evaluated (the
+// stock's bars still lent to the shared source), where a test may stop the run; and on a stop,
+// just before the run's groups go with their items' bars (group and item: where it stopped).
+enum class SelectionStep { kItemEvaluated, kStopped };
+using SelectionStepHook = void (*)(SelectionStep step, int stock, int group, int item);
+void SetSelectionStepHook(SelectionStepHook hook);
 
 // Releases every group of the shared list with its items.
 void ClearCalcGroups();

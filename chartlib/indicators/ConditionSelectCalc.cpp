@@ -21,6 +21,7 @@
 namespace {
 
 SelectionSnapshotHook g_snapshotHook = nullptr;
+SelectionStepHook g_stepHook = nullptr;
 
 void EvaluateSelectionItem(CalcItem& item, const StockEntry* stock, uint16_t flags, SourceLoan& loan) {
     if (!BeginStockItem(item, stock)) return;
@@ -96,16 +97,21 @@ void SelectOverRange(const CalcRequest& request, CPtrArray* tables) {
         auto* stock = static_cast<StockEntry*>(calc.range.GetAt(s));
         if (tables != nullptr)
             for (INT_PTR t = 0; t < tables->GetSize(); ++t) static_cast<ColumnTable*>(tables->GetAt(t))->ResetValues();
+        int group = 0, item = 0;  // where a stop came
         for (INT_PTR g = 0; g < calc.groups.GetSize() && CalcKeepsRunning(); ++g) {
-            auto* group = static_cast<CalcGroup*>(calc.groups.GetAt(g));
-            for (auto& item : group->items) {
+            auto* current = static_cast<CalcGroup*>(calc.groups.GetAt(g));
+            group = static_cast<int>(g);
+            for (size_t i = 0; i < current->items.size(); ++i) {
                 if (!CalcKeepsRunning()) break;
-                EvaluateSelectionItem(*item, stock, request.flags, loan);
+                item = static_cast<int>(i);
+                EvaluateSelectionItem(*current->items[i], stock, request.flags, loan);
+                if (g_stepHook != nullptr) g_stepHook(SelectionStep::kItemEvaluated, s, group, item);
             }
-            CollectGroupMatches(*group, allBars);
+            CollectGroupMatches(*current, allBars);
         }
         if (!CalcKeepsRunning()) {
             ReturnCalcSourceBars(loan);  // the items' bars go with the groups once stopped
+            if (g_stepHook != nullptr) g_stepHook(SelectionStep::kStopped, s, group, item);
             break;
         }
         if (g_snapshotHook != nullptr && stock != nullptr) g_snapshotHook(stock);
@@ -132,6 +138,7 @@ void SelectOverRange(const CalcRequest& request, CPtrArray* tables) {
 }  // namespace
 
 void SetSelectionSnapshotHook(SelectionSnapshotHook hook) { g_snapshotHook = hook; }
+void SetSelectionStepHook(SelectionStepHook hook) { g_stepHook = hook; }
 
 DWORD WINAPI ConditionSelectCalc(LPVOID) {
     CalcState& calc = GetCalcState();

@@ -74,8 +74,12 @@ public:
     // ReturnLentBars or the next SetBars: the caller keeps them unchanged until then (LentBars).
     int SetBars(const void* records, int32_t count, int32_t volumeUnit, int32_t amountUnit, int16_t spare,
                 int32_t priceUnit, int16_t priceDecimals, int key, bool keep, bool lent = false);
-    // The caller is done with lent records: the series not read by now hold invalid bars.
-    void ReturnLentBars() { m_pending.EndLoan(); }
+    // The caller is done with lent records: the series not read by now hold invalid bars, and
+    // nothing reads the records themselves any more (an index aligned to this source's dates).
+    void ReturnLentBars() {
+        if (m_pending.Lent()) m_pBarRecords = nullptr;
+        m_pending.EndLoan();
+    }
     bool HoldsLentBars() const { return m_pending.Lent(); }
     // Counts the SetBars calls: a caller that reads its bars again in a later lock scope of a
     // shared source tells by it whether another one loaded its own in between.

@@ -10,6 +10,7 @@
 #include "platform/classlib/WinApp.h"
 #include "shared/market/FileWriteAside.h"
 #include "shared/market/ProgramFolders.h"
+#include "shared/market/RunLog.h"
 #include "shared/market/UpdateSignature.h"
 #include "shared/skin/ControlSkinner.h"
 #include "tickdesk/globals/RegisteredMessages.h"
@@ -122,7 +123,10 @@ CString CDlgPrompt::GetBoxText() const
 
 BOOL CDlgPrompt::ShowPrompt(int nCmdShow)
 {
-    if (nCmdShow == SW_SHOW && GetBoxText().IsEmpty() && m_notice.IsEmpty())
+    // Only with something to show: an HTML notice whose file could not be written leaves the
+    // box empty and no page, and shown so the window would be a bare "提示：" frame.
+    const bool showsPage = m_browser != nullptr && m_browser->GetSafeHwnd() != NULL;
+    if (nCmdShow == SW_SHOW && !showsPage && GetBoxText().IsEmpty())
         return FALSE;
     return ShowWindowAnimated(nCmdShow);
 }
@@ -143,8 +147,10 @@ void CDlgPrompt::SetNoticeText(const CString& notice)
     }
     // HTML: written beside and moved over Notice.cfg; not shown when it cannot be written.
     CString path = NoticeFilePath();
-    if (!WriteFileAside(path, notice.GetString(), static_cast<size_t>(notice.GetLength())))
+    if (!WriteFileAside(path, notice.GetString(), static_cast<size_t>(notice.GetLength()))) {
+        WriteRunLog("notice not shown: " + path + " could not be written");
         return;
+    }
     ShowInBrowser(path, false, 0, 0, CString());
 }
 

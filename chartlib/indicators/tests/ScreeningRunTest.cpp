@@ -2,11 +2,14 @@
 // against evaluating each condition directly on each stock's bars.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <mutex>
 #include <random>
 #include <set>
 #include <thread>
 #include "CalcTestSupport.h"
+#include "chartlib/indicators/CalcGroup.h"
 #include "chartlib/indicators/CalcItem.h"
 #include "chartlib/indicators/CalcNotices.h"
 #include "chartlib/indicators/CalcStockItems.h"
@@ -18,6 +21,7 @@
 #include "formula/engine/FormulaDataSources.h"
 #include "formula/engine/FormulaMarkers.h"
 #include "formula/engine/IndicatorLine.h"
+#include "formula/engine/StockEvaluationLock.h"
 #include "formula/engine/UnionCondition.h"
 #include "formula/engine/UnionGroup.h"
 #include "formula/engine/UnionItem.h"
@@ -350,6 +354,138 @@ TEST_F(ScreeningRun, StopEndsTheRunWithItsEndMessage) {
     // The stopped run's items go with its groups: the shared source reads none of their bars.
     ASSERT_NE(nullptr, GetCalcDataSource());
     EXPECT_FALSE(GetCalcDataSource()->HoldsLentBars());
+}
+
+// A stop that comes inside the group loop, at a known stock, group and item: what the selection's
+// thread saw there and when it stopped, the groups' items still holding the stock's bars.
+struct StopPoint {
+    int stock, group;
+};
+struct GroupLoopStop {
+    static GroupLoopStop* current;
+    StopPoint at{};
+    bool lentAtStop = false;     // the stop point is one where the stock's bars are lent
+    bool stopped = false;
+    int stoppedStock = -1, stoppedGroup = -1;
+    bool lentAfterStop = true;
+    bool recordsAfterStop = true;
+    // Per series key after the stop: elements that are valid, and valid ones that are not the
+    // stopped stock's own bar (the prices and the date).
+    int valid[kSeriesNetValue + 1] = {}, wrong[kSeriesNetValue + 1] = {}, count[kSeriesNetValue + 1] = {};
+    const std::vector<StockEntry*>* stocks = nullptr;
+
+    static void Hook(SelectionStep step, int stock, int group, int) { current->Step(step, stock, group); }
+    void Step(SelectionStep step, int stock, int group) {
+        CZqDataSource* source = GetCalcDataSource();
+        if (step == SelectionStep::kItemEvaluated) {
+            if (stock != at.stock || group != at.group) return;
+            lentAtStop = source->HoldsLentBars();
+            GetCalcState().state.store(kCalcStopRequested);
+            return;
+        }
+        stopped = true;
+        stoppedStock = stock;
+        stoppedGroup = group;
+        const BarBlock real = DemoDayBars((*stocks)[static_cast<size_t>(stock)]);
+        std::lock_guard<std::mutex> hold(GetStockEvaluationLock());
+        lentAfterStop = source->HoldsLentBars();
+        recordsAfterStop = source->m_pBarRecords != nullptr;
+        // The items' bars are about to be freed: overwritten as a reuse of their memory would. A
+        // source still reading them would show the poison.
+        for (INT_PTR g = 0; g < GetCalcState().groups.GetSize(); ++g)
+            for (auto& item : static_cast<CalcGroup*>(GetCalcState().groups.GetAt(g))->items)
+                for (BarRecord& bar : item->bars) std::memset(&bar, 0x5A, sizeof bar);
+        for (WORD key = kSeriesOpen; key <= kSeriesNetValue; ++key) {
+            const CalcValue* series = source->LookupSeries(key);
+            count[key] = series != nullptr ? source->GetSeriesCount(key) : 0;
+            for (int i = 0; i < count[key]; ++i) {
+                if (IsInvalidValue(series[i].value)) continue;
+                ++valid[key];
+                if (static_cast<size_t>(i) >= real.size()) {
+                    ++wrong[key];
+                    continue;
+                }
+                const BarRecord& bar = real[static_cast<size_t>(i)];
+                const double own = key == kSeriesOpen    ? bar.open / 1000.0
+                                   : key == kSeriesHigh  ? bar.high / 1000.0
+                                   : key == kSeriesLow   ? bar.low / 1000.0
+                                   : key == kSeriesClose ? bar.close / 1000.0
+                                   : key == kSeriesDate  ? static_cast<double>(bar.date)
+                                                         : series[i].value;
+                wrong[key] += std::fabs(series[i].value - own) > 1e-6;
+            }
+        }
+    }
+};
+GroupLoopStop* GroupLoopStop::current = nullptr;
+
+// Two groups of one item each: a stop after an item's evaluation leaves the stock's bars lent to
+// the shared source, and the run's groups, its items and their bars go once it ends. The source
+// gives the loan back first; the stocks finished before the stop keep their results.
+TEST_F(ScreeningRun, StopInsideTheGroupLoopReturnsTheLoanAndKeepsTheFinishedResults) {
+    ASSERT_NE(nullptr, book.Add("UP3", 2, "C>REF(C,1) AND REF(C,1)>REF(C,2);"));
+    UnionCondition combined;
+    for (const char* name : {"SEL1", "UP3"}) {
+        auto* group = new UnionGroup;
+        group->m_allFlag = 0;
+        group->AddItem(Condition(name, 2, 8).release());
+        combined.AddGroup(group);
+    }
+    request.flags = kCalcCombined | kCalcKeepCodeMatches;
+    request.combined = &combined;
+    CalcWindow whole;
+    Run(whole);
+    const std::map<std::string, std::vector<int32_t>> allMatches = MatchesOf(Stocks());
+    ASSERT_EQ(Stocks().size() + 1, whole.messages.size());
+
+    const int n = static_cast<int>(Stocks().size());
+    for (const StopPoint at : {StopPoint{0, 0}, StopPoint{3, 1}, StopPoint{n / 2, 0}}) {
+        SCOPED_TRACE(testing::Message() << "stock " << at.stock << " group " << at.group);
+        GroupLoopStop stop;
+        stop.at = at;
+        stop.stocks = &Stocks();
+        GroupLoopStop::current = &stop;
+        SetSelectionStepHook(&GroupLoopStop::Hook);
+        CalcWindow window;
+        Run(window);
+        SetSelectionStepHook(nullptr);
+        GroupLoopStop::current = nullptr;
+
+        ASSERT_TRUE(stop.lentAtStop) << "the stop point lends nothing: the test would prove nothing";
+        ASSERT_TRUE(stop.stopped);
+        EXPECT_EQ(at.stock, stop.stoppedStock);
+        EXPECT_EQ(at.group, stop.stoppedGroup);
+        EXPECT_FALSE(stop.lentAfterStop);
+        EXPECT_FALSE(stop.recordsAfterStop);
+        // No condition reads the open, high or low: never converted, they read as invalid bars,
+        // not as the freed records. What the evaluation converted is the stock's own.
+        for (const WORD key : {kSeriesOpen, kSeriesHigh, kSeriesLow}) {
+            EXPECT_GT(stop.count[key], 0) << key;
+            EXPECT_EQ(0, stop.valid[key]) << key;
+        }
+        EXPECT_GT(stop.valid[kSeriesClose], 0);
+        for (WORD key = kSeriesOpen; key <= kSeriesNetValue; ++key) EXPECT_EQ(0, stop.wrong[key]) << key;
+
+        // The finished stocks' results, as the whole run gave them; none for the stopped one.
+        ASSERT_EQ(static_cast<size_t>(at.stock) + 1, window.messages.size());
+        for (int i = 0; i < at.stock; ++i) {
+            const SeenMessage& m = window.messages[static_cast<size_t>(i)];
+            const SeenMessage& w = whole.messages[static_cast<size_t>(i)];
+            EXPECT_EQ(w.code, m.code) << i;
+            EXPECT_EQ(i, m.index);
+            EXPECT_EQ(w.matchedSoFar, m.matchedSoFar) << i;
+            EXPECT_EQ(w.stock, m.stock) << i;
+        }
+        EXPECT_EQ(5u, window.messages.back().code);
+        std::map<std::string, std::vector<int32_t>> finished;
+        for (int i = 0; i < at.stock; ++i) {
+            const StockEntry* stock = Stocks()[static_cast<size_t>(i)];
+            const std::string key(reinterpret_cast<const char*>(&stock->key), sizeof(StockKey));
+            if (allMatches.count(key)) finished[key] = allMatches.at(key);
+        }
+        EXPECT_EQ(finished, MatchesOf(Stocks()));
+        EXPECT_FALSE(GetCalcDataSource()->HoldsLentBars());
+    }
 }
 
 TEST_F(ScreeningRun, HistoryScanWritesOneSectionPerFormulaWithTheHitCodes) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include "platform/classlib/RegisteredMessage.h"
+#include "shared/market/FileWriteAside.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/UpdateSignature.h"
 #include "tickdesk/globals/InProcessMessages.h"
@@ -163,6 +164,27 @@ TEST_F(NoticeWindow, AnHtmlNoticeIsShownFromNoticeCfg)
     EXPECT_NE(location.find(L"Notice.cfg"), std::wstring::npos);
     EXPECT_EQ(Caption(prompt->m_hWnd), "T");  // its title, not the file's name
     prompt->DestroyWindow();
+}
+
+// Notice.cfg that cannot be replaced (another program reading it, a folder not there): the
+// window shows neither page nor text, and is not shown as an empty "提示：" frame.
+TEST_F(NoticeWindow, AnHtmlNoticeWhoseFileCannotBeWrittenIsNotShown)
+{
+    WriteBytes(setting + "Notice.cfg", "old");
+    FileWriteAside::SetFailureHook([](int) { return true; });
+    CDlgPrompt* prompt = new CDlgPrompt(nullptr, "<html><body>公告</body></html>", &prompt);
+    FileWriteAside::SetFailureHook(nullptr);
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->GetBrowser(), nullptr);
+    EXPECT_FALSE(prompt->ShowPrompt(SW_SHOW));
+    EXPECT_FALSE(prompt->IsWindowVisible());
+    EXPECT_EQ(ReadBytes(setting + "Notice.cfg"), "old");
+    // A text that comes later is shown as ever.
+    prompt->SetNoticeText("系统维护");
+    EXPECT_TRUE(prompt->ShowPrompt(SW_SHOW));
+    EXPECT_EQ(Caption(prompt->m_hWnd), "信息提示");
+    prompt->DestroyWindow();
+    EXPECT_EQ(prompt, nullptr);
 }
 
 TEST_F(NoticeWindow, TheAgreementKeepsItsCaptionWithoutATitle)

@@ -16,6 +16,7 @@
 #include "tickdesk/tools/DlgHQAlarmParam.h"
 #include "tickdesk/tools/HQAlarmSetSheet.h"
 #include "tickdesk/tools/ToolMessageBox.h"
+#include "tickdesk/tools/tests/ModalDriver.h"
 #include "tickdesk/tools/tests/ToolFrameStandIn.h"
 #include "shared/market/PacketBytes.h"
 
@@ -28,16 +29,29 @@ int RecordMessage(HWND, LPCSTR text, LPCSTR, UINT)
     return IDYES;
 }
 
-std::function<bool()> g_step;
-void CALLBACK RunStep(HWND, UINT, UINT_PTR id, DWORD)
+// The dialog's modal run with the step driving it until the step is done: bounded, so that a
+// click that did not end the dialog fails the test instead of leaving its loop running.
+template <class Dialog>
+INT_PTR DriveModal(Dialog& dialog, const std::function<bool()>& step)
 {
-    if (!g_step || g_step())
-        ::KillTimer(NULL, id);
+    INT_PTR result = -1;
+    ModalDriver::During([&](HWND) { return step(); }, [&] { result = dialog.DoModal(); });
+    return result;
 }
 
 using FrameStandIn = CompileDataRecorder;
 
-void Click(HWND dialog, UINT id) { ::SendMessageA(::GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+// What the button tells its dialog when clicked. BM_CLICK would go through the button's focus
+// and mouse capture, which another program on the shared display can take: the click is then
+// lost and the dialog stays open.
+void Click(HWND dialog, UINT id)
+{
+    const HWND button = ::GetDlgItem(dialog, id);
+    const LONG_PTR type = ::GetWindowLongPtrA(button, GWL_STYLE) & BS_TYPEMASK;
+    if (type == BS_AUTOCHECKBOX)  // a click ticks it before it tells the dialog
+        ::SendMessageA(button, BM_SETCHECK, ::SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
+    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
 
 LRESULT Drop(CWnd& page, const char* code)
 {
@@ -64,7 +78,6 @@ protected:
     }
     void TearDown() override
     {
-        g_step = nullptr;
         engine.reset();
         SetAlarmParamRunner(nullptr);
         frame.DestroyWindow();
@@ -88,7 +101,7 @@ TEST_F(AlarmSheetTest, OkAppliesConditionsAndStocks)
     CHQAlarmSetSheet sheet("预警设置", nullptr, 0, engine.get());
     std::string shownRise;
     bool refusedStayedOpen = false;
-    g_step = [&] {
+    const auto step = [&] {
         if (!sheet.IsWindowVisible())
             return false;
         CWnd& con = sheet.ConditionPage();
@@ -111,8 +124,7 @@ TEST_F(AlarmSheetTest, OkAppliesConditionsAndStocks)
         Click(sheet.m_hWnd, IDOK);
         return true;
     };
-    ::SetTimer(NULL, 0, 300, RunStep);
-    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(DriveModal(sheet, step), IDOK);
     EXPECT_EQ(shownRise, "7.00");
     EXPECT_TRUE(refusedStayedOpen);
     ASSERT_GE(g_messages.size(), 2u);
@@ -137,7 +149,7 @@ TEST_F(AlarmSheetTest, CancelKeepsTheWatchedListAndDefaultsWaitForOk)
     CHQAlarmSetSheet sheet("预警设置", nullptr, 1, engine.get());
     std::string defaultRise;
     bool haltTicked = true, riseTicked = false;
-    g_step = [&] {
+    const auto step = [&] {
         if (!sheet.IsWindowVisible())
             return false;
         Drop(sheet.StockPage(), "600001");
@@ -154,8 +166,7 @@ TEST_F(AlarmSheetTest, CancelKeepsTheWatchedListAndDefaultsWaitForOk)
         Click(sheet.m_hWnd, IDCANCEL);
         return true;
     };
-    ::SetTimer(NULL, 0, 300, RunStep);
-    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(DriveModal(sheet, step), IDCANCEL);
     EXPECT_EQ(defaultRise, "50.00");
     EXPECT_FALSE(haltTicked);
     EXPECT_TRUE(riseTicked);
@@ -184,7 +195,7 @@ TEST_F(AlarmSheetTest, BreakPriceDialogChecksBothTexts)
         g_messages.clear();
         CDlgHQAlarmParam dialog(nullptr, &stock);
         std::string shown;
-        g_step = [&] {
+        const auto step = [&] {
             if (!dialog.IsWindow() || !dialog.IsWindowVisible())
                 return false;
             char text[64] = {};
@@ -197,8 +208,7 @@ TEST_F(AlarmSheetTest, BreakPriceDialogChecksBothTexts)
                 Click(dialog.m_hWnd, IDCANCEL);
             return true;
         };
-        ::SetTimer(NULL, 0, 200, RunStep);
-        const INT_PTR result = dialog.DoModal();
+        const INT_PTR result = DriveModal(dialog, step);
         EXPECT_EQ(shown, "浦发银行 600000") << c.upper;
         if (c.message == nullptr) {
             EXPECT_EQ(result, IDOK) << c.upper;
@@ -255,7 +265,7 @@ TEST_F(AlarmSheetTest, OpeningCutsTheTabStripAndSwapsTheButtons)
     bool applyHidden = false;
     std::string okText, cancelText;
     int columns[4] = {};
-    g_step = [&] {
+    const auto step = [&] {
         if (!sheet.IsWindowVisible())
             return false;
         tab = ChildRect(sheet.m_hWnd, AFX_IDC_TAB_CONTROL);
@@ -277,8 +287,7 @@ TEST_F(AlarmSheetTest, OpeningCutsTheTabStripAndSwapsTheButtons)
         Click(sheet.m_hWnd, IDCANCEL);
         return true;
     };
-    ::SetTimer(NULL, 0, 300, RunStep);
-    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(DriveModal(sheet, step), IDCANCEL);
     EXPECT_LE(tab.bottom - tab.top, limit.bottom) << "the tab strip is at most 32 dialog units";
     EXPECT_TRUE(applyHidden);
     EXPECT_EQ(okText, "确定");
@@ -299,7 +308,7 @@ TEST_F(AlarmSheetTest, DuplicatesAreRefusedAndCancelWatchesNothingNew)
     engine->Stocks().clear();
     CHQAlarmSetSheet sheet("预警设置", nullptr, 1, engine.get());
     int rows = -1;
-    g_step = [&] {
+    const auto step = [&] {
         if (!sheet.IsWindowVisible())
             return false;
         Drop(sheet.StockPage(), "600000");
@@ -308,8 +317,7 @@ TEST_F(AlarmSheetTest, DuplicatesAreRefusedAndCancelWatchesNothingNew)
         Click(sheet.m_hWnd, IDCANCEL);
         return true;
     };
-    ::SetTimer(NULL, 0, 300, RunStep);
-    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(DriveModal(sheet, step), IDCANCEL);
     EXPECT_EQ(rows, 1);
     ASSERT_EQ(g_messages.size(), 1u);
     EXPECT_EQ(g_messages[0], "加入股票浦发银行(600000)不成功:已经存在!");
@@ -319,15 +327,14 @@ TEST_F(AlarmSheetTest, DuplicatesAreRefusedAndCancelWatchesNothingNew)
 TEST_F(AlarmSheetTest, ClearThenOkEmptiesTheEngineAndTheFile)
 {
     CHQAlarmSetSheet sheet("预警设置", nullptr, 1, engine.get());
-    g_step = [&] {
+    const auto step = [&] {
         if (!sheet.IsWindowVisible())
             return false;
         Click(sheet.StockPage().m_hWnd, kAlarmStockClear);  // the message box answers Yes
         Click(sheet.m_hWnd, IDOK);
         return true;
     };
-    ::SetTimer(NULL, 0, 300, RunStep);
-    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(DriveModal(sheet, step), IDOK);
     EXPECT_TRUE(engine->Stocks().empty());
     CHQAlarmManager reread(CString(path.c_str()));
     EXPECT_TRUE(reread.Stocks().empty());
@@ -350,7 +357,7 @@ TEST_F(AlarmSheetTest, OkKeepsTheHighTheEngineSawWhileTheSheetWasOpen)
     SetAlarmParamRunner(&WidenBreakPrices);
     CHQAlarmSetSheet sheet("预警设置", nullptr, 1, engine.get());
     int filedWhileOpen = -1;
-    g_step = [&] {
+    const auto step = [&] {
         if (!sheet.IsWindowVisible())
             return false;
         const auto push = PushOf("600000", 10300);
@@ -361,8 +368,7 @@ TEST_F(AlarmSheetTest, OkKeepsTheHighTheEngineSawWhileTheSheetWasOpen)
         Click(sheet.m_hWnd, IDOK);
         return true;
     };
-    ::SetTimer(NULL, 0, 300, RunStep);
-    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(DriveModal(sheet, step), IDOK);
     EXPECT_EQ(filedWhileOpen, 1) << "a new high while the sheet was open";
     ASSERT_EQ(engine->Stocks().size(), 1u);
     EXPECT_EQ(engine->Stocks()[0]->highest, 10300) << "the engine's high, not the page's copy";
@@ -390,7 +396,7 @@ TEST_F(AlarmSheetTest, AnEditedBreakPriceAlreadyPassedAlarmsOnce)
     EXPECT_EQ(engine->EvaluatePacket(higher.data(), higher.size()), 0) << "still above: no second alarm";
     SetAlarmParamRunner(&RaiseUpperBreakPrice);
     CHQAlarmSetSheet sheet("预警设置", nullptr, 1, engine.get());
-    g_step = [&] {
+    const auto step = [&] {
         if (!sheet.IsWindowVisible())
             return false;
         const HWND rows = ::GetDlgItem(sheet.StockPage().m_hWnd, kAlarmStockRows);
@@ -399,8 +405,7 @@ TEST_F(AlarmSheetTest, AnEditedBreakPriceAlreadyPassedAlarmsOnce)
         Click(sheet.m_hWnd, IDOK);
         return true;
     };
-    ::SetTimer(NULL, 0, 300, RunStep);
-    ASSERT_EQ(sheet.DoModal(), IDOK);
+    ASSERT_EQ(DriveModal(sheet, step), IDOK);
     ASSERT_DOUBLE_EQ(engine->Stocks()[0]->upper, 10.55);
     const auto later = PushOf("600000", 10800);
     EXPECT_EQ(engine->EvaluatePacket(later.data(), later.size()), 1) << "the new upper price is judged afresh";
