@@ -161,6 +161,8 @@ void CZqGridTable::SetReportRequest(const ChartOpenRequest* request)
 
 int CZqGridTable::OpenReport(const ChartOpenRequest*, void*)
 {
+    // A report opened again reads its rows' day bars again for the formula columns.
+    m_formulaTexts.clear();
     RefreshLineStyle(0, 0);
     return 1;
 }

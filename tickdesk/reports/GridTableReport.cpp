@@ -145,6 +145,7 @@ void CGridTableReport::SetColumns(LPCSTR name)
         m_sortColumn = sortIndex;
     }
     ApplyCaptions();
+    RestoreFormulaColumns();
 }
 
 void CGridTableReport::ResetSortState()
