@@ -125,6 +125,23 @@ void CZqGridTable::RebuildWithFormulaColumns(const std::vector<IndicatorLine*>* 
     for (int id : ids)
         AddColumnById(id);
     RebuildColumnIndex();
+    // The set's own list stays the table's; the init record names every column shown.
+    const CString ownList = m_columnListText;
+    CString shown;
+    for (int id : ids) {
+        CString one;
+        one.Format(shown.IsEmpty() ? "%d" : ",%d", id);
+        shown += one;
+    }
+    ReportTabSetting record;
+    record.flags = kInitColumns;
+    record.rows = m_rowCount;
+    record.fixedRows = m_fixedRowCount;
+    record.columnList = shown;
+    InitTable(&record);
+    m_columnListText = ownList;
+    RebuildColumnMap();
+    // Each line's column draws its texts in the line's colour.
     for (size_t i = 0; lines != nullptr && i < lines->size() && i < static_cast<size_t>(kFormulaColumnMax); ++i) {
         IndicatorLine* line = (*lines)[i];
         if (line == nullptr || !line->TestFlags(kLineShownAsColumn))
@@ -136,13 +153,6 @@ void CZqGridTable::RebuildWithFormulaColumns(const std::vector<IndicatorLine*>* 
                 *column->mask |= kColumnStyleOwnColour;
         }
     }
-    ReportTabSetting record;
-    record.flags = kInitColumns;
-    record.rows = m_rowCount;
-    record.fixedRows = m_fixedRowCount;
-    record.columnList = m_columnListText;
-    InitTable(&record);
-    RebuildColumnMap();
     // A sort on one of the report's own columns survives the new columns.
     if (sortId >= 0 && !IsFormulaColumnId(sortId)) {
         m_sortColumn = GetColumnIndexById(sortId);

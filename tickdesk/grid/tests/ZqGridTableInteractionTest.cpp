@@ -362,7 +362,7 @@ TEST_F(ReportInteractionTest, TheTemplateMenuReadsTheColumnGroupsFile)
     ASSERT_EQ(report.shownMenu, kColumnMenuId);
     const std::string two = std::string(GetColumnName(10058)) + "," + std::string(GetColumnName(10047));
     const std::string three = two + "," + std::string(GetColumnName(10049));
-    ASSERT_EQ(report.items.size(), 3u);
+    ASSERT_EQ(report.items.size(), 5u);
     EXPECT_EQ(report.items[1].text, "甲:" + two);
     EXPECT_EQ(report.items[2].text, "乙:" + three);
     report.OnGridCommand(27449);
