@@ -62,6 +62,11 @@ constexpr uint16_t kExtraDataReport = 0x0008;
 constexpr UINT_PTR kReportDeferredRowsTimer = 4096;
 constexpr UINT_PTR kReportRepaintTimer = 4098;
 constexpr UINT_PTR kReportPendingRequestTimer = 4099;
+// Formula cells that could not be calculated yet (bars or formulas still loading) are tried
+// again on this timer, a bounded number of times.
+constexpr UINT_PTR kReportFormulaRetryTimer = 4101;
+constexpr UINT kReportFormulaRetryDelay = 1000;
+constexpr int kReportFormulaRetries = 30;
 constexpr UINT_PTR kReportAutoPageTimer = 30240;
 constexpr UINT kReportDeferredRowsDelay = 1000;
 constexpr UINT kReportRepaintDelay = 2000;
@@ -303,6 +308,8 @@ public:
     void RestoreFormulaColumns();
     // The name of the formula whose columns the report shows; empty without any.
     CString GetRowFormulaName() const { return m_rowFormula; }
+    // The formula cells of the rows shown written again (the retry timer's work).
+    void RefreshFormulaCells();
     // The text of a formula column's cell for the stock (computed once per stock and formula).
     CString GetFormulaCellText(const StockEntry* stock, int columnId);
 
@@ -506,6 +513,8 @@ protected:
     int m_markedStockIndex = -1;
     CString m_rowFormula;  // the formula whose lines are columns of the stock rows
     bool m_rebuildingFormulaColumns = false;
+    UINT_PTR m_formulaRetryTimer = 0;
+    int m_formulaRetries = 0;
     std::map<std::string, std::vector<CString>> m_formulaTexts;  // by stock key: texts by line
 };
 

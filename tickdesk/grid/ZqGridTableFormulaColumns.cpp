@@ -51,6 +51,7 @@ int CZqGridTable::AddFormulaColumns(LPCSTR name)
     OnLinesChanged(nullptr);
     ResetFormula();
     m_formulaTexts.clear();
+    m_formulaRetries = 0;
     if (SetFormula(text, kTechnicalFormula) == 0 || GetFormulaColumnCount() == 0) {
         // Not bindable after all, or no line drawn: the report keeps its own columns only.
         m_rowFormula.Empty();
@@ -165,6 +166,10 @@ void CZqGridTable::RebuildWithFormulaColumns(const std::vector<IndicatorLine*>* 
         RequestData(-1);
     InvalidateGrid();
     m_rebuildingFormulaColumns = false;
+    // Rows bound while the columns were set up (a start binding the report's page) are written
+    // once more when the messages of the moment are done.
+    if (lines != nullptr && m_hWnd != NULL && m_formulaRetryTimer == 0)
+        m_formulaRetryTimer = SetTimer(kReportFormulaRetryTimer, kReportFormulaRetryDelay);
 }
 
 CString CZqGridTable::GetFormulaCellText(const StockEntry* stock, int columnId)
@@ -174,12 +179,33 @@ CString CZqGridTable::GetFormulaCellText(const StockEntry* stock, int columnId)
     const std::string key = KeyBytes(stock->key);
     auto found = m_formulaTexts.find(key);
     if (found == m_formulaTexts.end()) {
+        // Without bars or a compiled formula yet (a start still loading them) the cell stays
+        // empty and the next fill of the row tries again.
         std::vector<CString> texts;
-        CalculateLastValues(stock, texts);  // no bars: the cells stay empty, and are not tried again
+        if (!CalculateLastValues(stock, texts)) {
+            if (m_hWnd != NULL && m_formulaRetryTimer == 0 && m_formulaRetries < kReportFormulaRetries)
+                m_formulaRetryTimer = SetTimer(kReportFormulaRetryTimer, kReportFormulaRetryDelay);
+            return CString();
+        }
         found = m_formulaTexts.emplace(key, std::move(texts)).first;
     }
     const size_t line = static_cast<size_t>(columnId - kColFirstFormula);
     return line < found->second.size() ? found->second[line] : CString();
+}
+
+void CZqGridTable::RefreshFormulaCells()
+{
+    if (m_rowFormula.IsEmpty())
+        return;
+    RECT range;
+    GetVisibleNonFixedCellRange(&range, nullptr);
+    for (int row = range.top; row < range.bottom; ++row) {
+        const StockEntry* stock = GetRowStock(row);
+        for (int col = 0; stock != nullptr && col < m_colCount; ++col)
+            if (ColumnDescriptor* column = GetColumnObject(col); column != nullptr && IsFormulaColumnId(column->ColumnId()))
+                SetItemText(row, col, GetFormulaCellText(stock, column->ColumnId()));
+    }
+    InvalidateGrid();
 }
 
 void CZqGridTable::ChooseFormulaColumns()

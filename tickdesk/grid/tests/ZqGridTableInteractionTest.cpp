@@ -322,6 +322,7 @@ TEST_F(ReportInteractionTest, FormulaColumnsBelongToTheColumnSetTheyWereAddedTo)
     EXPECT_EQ(report.GetColumnIndexById(kColFirstFormula), 2);
     EXPECT_EQ(std::string(report.GetColumnObject(3)->GetHeadingText()), "B");
     EXPECT_EQ(std::string(AfxGetApp()->GetProfileString(kFormulaColumnsSection, "甲", "")), "TWO");
+    EXPECT_FALSE(report.CanSortColumn(0, 2)) << "values of the shown rows only: no order over the list";
     report.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(5, 2));
     ASSERT_FALSE(report.items.empty());
     EXPECT_EQ(report.items.back().id, kRemoveFormulaColumnsCommand);

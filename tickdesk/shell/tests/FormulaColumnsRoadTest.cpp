@@ -146,7 +146,7 @@ LRESULT CALLBACK WatchChooser(int code, WPARAM wParam, LPARAM lParam)
 const DemoSecurity* FindDemoSecurity(const DemoMarket& market, uint16_t type, const std::string& code)
 {
     for (const DemoSecurity& security : market.Securities())
-        if (security.key.type == type && security.key.GetCode() == code.c_str())
+        if (security.key.type == type && std::string(security.key.GetCode()) == code)
             return &security;
     return nullptr;
 }
@@ -290,12 +290,18 @@ TEST_F(FormulaColumnsRoad, TheColumnMenuPutsTheChosenFormulasLinesIntoTheReportA
 
     // Each row shows its own security's averages of the closes of its day bars.
     const DemoMarket market(DemoWindowMarketOptions());
-    const DemoSecurity* first = FindDemoSecurity(market, 0x1101, "600000");
-    const DemoSecurity* second = FindDemoSecurity(market, 0x1101, "600001");
-    ASSERT_TRUE(first != nullptr && second != nullptr && first->days.size() >= 20);
     const int firstRow = RowOf(report, "600000");
-    const int secondRow = RowOf(report, "600001");
-    ASSERT_TRUE(firstRow >= 0 && secondRow >= 0);
+    ASSERT_GE(firstRow, 0);
+    int secondRow = -1;
+    for (int r = report->GetFixedRowCount(); r < report->GetRowCount() && secondRow < 0; ++r)
+        if (const StockEntry* stock = report->GetRowStock(r); stock != nullptr && r != firstRow && stock->key.type == 0x1101)
+            secondRow = r;
+    ASSERT_GE(secondRow, 0) << "a second Shanghai share is shown";
+    const DemoSecurity* first = FindDemoSecurity(market, 0x1101, "600000");
+    const DemoSecurity* second = FindDemoSecurity(market, 0x1101, std::string(report->GetRowStock(secondRow)->GetCode()));
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    ASSERT_GE(first->days.size(), 20u);
+    ASSERT_GE(second->days.size(), 20u);
     EXPECT_NEAR(CellValue(report, firstRow, kColFirstFormula), MeanOfLastCloses(first->days, 5), 0.0006);
     EXPECT_NEAR(CellValue(report, firstRow, kColFirstFormula + 2), MeanOfLastCloses(first->days, 20), 0.0006);
     EXPECT_NEAR(CellValue(report, secondRow, kColFirstFormula + 1), MeanOfLastCloses(second->days, 10), 0.0006);
@@ -311,6 +317,8 @@ TEST_F(FormulaColumnsRoad, TheColumnMenuPutsTheChosenFormulasLinesIntoTheReportA
         << "the kept formula columns came back";
     EXPECT_EQ(report->GetColumnCount(), ownColumns + 3);
     EXPECT_EQ(Heading(report, kColFirstFormula + 1), "MA10");
+    ASSERT_TRUE(PumpUntil([&] { return CellValue(report, RowOf(report, "600000"), kColFirstFormula) >= 0; }))
+        << "the rows' values were calculated again";
     EXPECT_NEAR(CellValue(report, RowOf(report, "600000"), kColFirstFormula), MeanOfLastCloses(first->days, 5), 0.0006);
 
     // 删除指标列 takes them away and forgets them.
