@@ -2,6 +2,7 @@
 // menu, and each drawn line of it becomes a column whose cells show the line's last value over
 // the row's day bars. The choice belongs to the column set shown, and comes back with it.
 #include <algorithm>
+#include "chartlib/settings/FormulaRef.h"
 #include "chartlib/settings/SharedFormulaBuild.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/IndicatorLine.h"
@@ -168,7 +169,7 @@ void CZqGridTable::RebuildWithFormulaColumns(const std::vector<IndicatorLine*>* 
     m_rebuildingFormulaColumns = false;
     // Rows bound while the columns were set up (a start binding the report's page) are written
     // once more when the messages of the moment are done.
-    if (lines != nullptr && m_hWnd != NULL && m_formulaRetryTimer == 0)
+    if (lines != nullptr && m_hWnd != NULL && m_formulaRetryTimer == 0 && m_formulaRetries < kReportFormulaRetries)
         m_formulaRetryTimer = SetTimer(kReportFormulaRetryTimer, kReportFormulaRetryDelay);
 }
 
@@ -197,6 +198,14 @@ void CZqGridTable::RefreshFormulaCells()
 {
     if (m_rowFormula.IsEmpty())
         return;
+    if ((GetFormulaRef().typeFlags & kFormulaRefNotCompiled) != 0) {
+        // Bound before the formula was compiled: bound again, within the same retries.
+        const CString name = m_rowFormula;
+        const int retries = m_formulaRetries;
+        AddFormulaColumns(name);
+        m_formulaRetries = retries;
+        return;
+    }
     RECT range;
     GetVisibleNonFixedCellRange(&range, nullptr);
     for (int row = range.top; row < range.bottom; ++row) {
