@@ -3,14 +3,21 @@
 #include <cstring>
 #include "chartlib/indicators/TechAnalysisObj.h"
 #include "chartlib/settings/PublicData.h"
+#include "chartlib/indicators/CalcItem.h"
+#include "chartlib/indicators/CalcStockItems.h"
 #include "chartlib/settings/SharedFormulaBuild.h"
+#include "datastore/LocalDataSource.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/ExpressionMap.h"
+#include "formula/engine/FormulaDataSources.h"
+#include "formula/engine/FormulaMarkers.h"
 #include "formula/engine/IndicatorLine.h"
+#include "formula/engine/StockEvaluationLock.h"
 #include "formula/engine/Value.h"
 #include "formula/engine/ZqDataSource.h"
 #include "platform/classlib/Wnd.h"
 #include "shared/market/StockEntry.h"
+#include "shared/market/StockUnits.h"
 
 namespace {
 
@@ -32,6 +39,27 @@ CExpression* LineFormula(CExpressionMap* body, int index)
 {
     auto* entry = dynamic_cast<CValue*>(body->GetOrderAt(index));
     return entry != nullptr ? entry->GetExpression() : nullptr;
+}
+
+constexpr int kDailyPeriod = 6;
+
+// The source lets go of the bars it reads in place before they go.
+struct SourceBarsScope {
+    explicit SourceBarsScope(CZqDataSource& source) : m_source(source) {}
+    ~SourceBarsScope() { m_source.SetBars(nullptr, 0, 0, 0, -1, 0, -1, 0, false); }
+    CZqDataSource& m_source;
+};
+
+CString LastValueText(const IndicatorLine& line)
+{
+    if (line.elements == nullptr || line.count <= 0)
+        return CString();
+    const double value = line.elements[line.count - 1].value;
+    if (IsInvalidValue(value))
+        return CString();
+    CString text;
+    text.Format("%.3f", value);
+    return text;
 }
 
 }  // namespace
@@ -81,6 +109,60 @@ const FormulaRef& CGridCalcHelper::GetFormulaRef() const { return m_series->m_fo
 int CGridCalcHelper::GetLineCount() const { return m_series->GetLineCount(); }
 IndicatorLine* CGridCalcHelper::GetLine(int index) const { return m_series->GetLine(index); }
 void CGridCalcHelper::TrimLines(int count) { m_series->TruncateLines(std::max(0, count)); }
+
+void CGridCalcHelper::ResetFormula()
+{
+    m_series = std::make_unique<CTechAnalysisObj>();
+    m_formulaWidths.clear();
+}
+
+bool CGridCalcHelper::CalculateLastValues(const StockEntry* stock, std::vector<CString>& texts)
+{
+    texts.clear();
+    const FormulaRef& ref = m_series->m_formulaRef;
+    if (stock == nullptr || ref.name.IsEmpty() || (ref.typeFlags & kFormulaRefNotCompiled) != 0)
+        return false;
+    CExpression* formula = FindExpressionByName(ref.name, ref.typeFlags & kFormulaRefTypeMask);
+    CExpressionMap* body = formula != nullptr ? formula->GetVariableMap() : nullptr;
+    if (body == nullptr || body->GetOrderCount() == 0)
+        return false;
+    CalcItem item(nullptr, false);
+    item.SetPeriod(kDailyPeriod);
+    item.SetStockKey(stock->key);
+    uint8_t packet[40];
+    BuildItemBarPacket(item, packet);
+    if (m_barReader == nullptr)
+        m_barReader = std::make_unique<LocalDataSource>();
+    const BarBlock bars = m_barReader->ReadBars(packet, &item.body, kBarsWholeFile, 0);
+    if (bars.empty())
+        return false;
+    // The stock's record is asked of the main window: before the lock, which no send may hold.
+    float record[kFinanceFloatCount];
+    CZqDataSource::FetchStockRecord(&stock->key, record);
+    std::lock_guard<std::mutex> hold(GetStockEvaluationLock());
+    // The table's own source, so that the charts' series never see this stock's bars.
+    ThreadDataSourceScope own(m_source.get());
+    SourceBarsScope release(*m_source);
+    const StockKey key = stock->key;
+    m_source->SetRequest(&item.periodBlock, 0);
+    m_source->SetStockRecord(&key, record);
+    m_source->SetBars(bars.data(), static_cast<int32_t>(bars.size()), item.volumeUnit, 0, 0, GetPriceUnit(&key),
+                      static_cast<int16_t>(GetPriceDecimals(&key)), 0, false);
+    m_source->ClearChainFlags(item.dataKind);
+    m_source->SetChainFlags(item.dataKind);
+    texts.resize(static_cast<size_t>(GetLineCount()));
+    for (int i = 0; i < GetLineCount() && i < body->GetOrderCount(); ++i) {
+        IndicatorLine* line = GetLine(i);
+        if (line == nullptr)
+            continue;
+        line->ReleaseElements();
+        CalculateFormulaLine(LineFormula(body, i), line, 0, 0, nullptr, nullptr);
+        if (line->TestFlags(kLineDrawn))
+            texts[static_cast<size_t>(i)] = LastValueText(*line);
+        line->ReleaseElements();
+    }
+    return true;
+}
 
 CString CGridCalcHelper::FormatParameters(CExpression* formula)
 {

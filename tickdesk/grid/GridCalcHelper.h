@@ -13,6 +13,7 @@
 
 class CExpression;
 class CTechAnalysisObj;
+class LocalDataSource;
 class CWnd;
 class CZqDataSource;
 class StockEntry;
@@ -77,6 +78,13 @@ public:
     int GetLineCount() const;
     const FormulaRef& GetFormulaRef() const;
     std::map<uint16_t, int>& ColumnWidths() { return m_formulaWidths; }
+    // Forgets the bound formula and its lines (a series binds one formula in its life, so
+    // another formula needs a fresh one). The table must hold no reference to a line.
+    void ResetFormula();
+    // The text of the last value of each line over the stock's day bars, by line index (empty
+    // for a line not drawn or without a value); false, with no texts, when the formula is not
+    // compiled or the stock has no day bars.
+    bool CalculateLastValues(const StockEntry* stock, std::vector<CString>& texts);
 
     // Runs RunStocks on a worker thread (the stocks are copied); FALSE when one runs.
     BOOL StartStocksWorker(const std::vector<const StockEntry*>& stocks);
@@ -99,4 +107,5 @@ protected:
     std::map<uint16_t, int> m_formulaWidths;
     std::vector<const StockEntry*> m_workerStocks;
     GridCalcRecord* m_runRecord = nullptr;  // the running loop's record, handed on as the state
+    std::unique_ptr<LocalDataSource> m_barReader;  // made on the first read of day bars
 };

@@ -317,6 +317,13 @@ void CZqGridTable::OnTimer(UINT_PTR id)
         OnDeferredRowsTimer();
         return;
     }
+    if (id == kReportFormulaRetryTimer) {
+        KillTimer(id);
+        m_formulaRetryTimer = 0;
+        ++m_formulaRetries;
+        RefreshFormulaCells();
+        return;
+    }
     if (id == kReportAutoPageTimer) {
         OnAutoPageTimer();
         return;

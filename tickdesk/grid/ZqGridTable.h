@@ -6,6 +6,8 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 #include "chartlib/objects/ChartOpenRequest.h"
 #include "platform/classlib/MapWordToPtr.h"
@@ -60,6 +62,11 @@ constexpr uint16_t kExtraDataReport = 0x0008;
 constexpr UINT_PTR kReportDeferredRowsTimer = 4096;
 constexpr UINT_PTR kReportRepaintTimer = 4098;
 constexpr UINT_PTR kReportPendingRequestTimer = 4099;
+// Formula cells that could not be calculated yet (bars or formulas still loading) are tried
+// again on this timer, a bounded number of times.
+constexpr UINT_PTR kReportFormulaRetryTimer = 4101;
+constexpr UINT kReportFormulaRetryDelay = 1000;
+constexpr int kReportFormulaRetries = 30;
 constexpr UINT_PTR kReportAutoPageTimer = 30240;
 constexpr UINT kReportDeferredRowsDelay = 1000;
 constexpr UINT kReportRepaintDelay = 2000;
@@ -79,6 +86,10 @@ constexpr UINT kColumnMenuId = 26016;       // "字段分组选择"
 constexpr UINT kRowMenuId = 26017;
 constexpr UINT kFieldsCommand = 27442;      // "设置显示字段"
 constexpr UINT kColumnFormatCommand = 27443;
+constexpr UINT kAddFormulaColumnsCommand = 27444;     // "添加指标列..."
+constexpr UINT kRemoveFormulaColumnsCommand = 27445;  // "删除指标列"
+// Where a report's formula columns are kept: the formula's name under the column set's name.
+constexpr char kFormulaColumnsSection[] = "报表指标列";
 constexpr UINT kFirstTemplateCommand = 27448;
 constexpr UINT kLastTemplateCommand = 27467;
 constexpr UINT kPrintCommand = 27470;
@@ -285,6 +296,23 @@ public:
     bool IsTextTargetTable() const;
     int GetFormulaColumnCount() const;
 
+    // --- formula columns of a stock report: each drawn line of one technical formula is a
+    // column after the report's own, showing the line's last value over the row's day bars.
+    // Binds the formula, adds its columns and keeps the choice for the column set; 0 (columns
+    // unchanged) for a name no technical formula has.
+    int AddFormulaColumns(LPCSTR name);
+    // Removes the formula columns and forgets the column set's formula.
+    void RemoveFormulaColumns();
+    // The formula columns kept for the column set shown, added again (after the columns were
+    // set up anew).
+    void RestoreFormulaColumns();
+    // The name of the formula whose columns the report shows; empty without any.
+    CString GetRowFormulaName() const { return m_rowFormula; }
+    // The formula cells of the rows shown written again (the retry timer's work).
+    void RefreshFormulaCells();
+    // The text of a formula column's cell for the stock (computed once per stock and formula).
+    CString GetFormulaCellText(const StockEntry* stock, int columnId);
+
     // Opens the chart page of the stock with the table's stocks (flags of the double click).
     static int OpenStockAnalysisPage(const StockEntry* stock, CZqGridTable* table, CWnd* ownerPage, int flags);
     // The owner page's stock, else the selected one.
@@ -443,6 +471,13 @@ protected:
     void ApplyTemplateCommand(UINT id);
     void RunFieldsDialog();
     void RunColumnFormatDialog();
+    // "添加指标列...": the formula library's indicator choice, whose formula becomes the columns.
+    void ChooseFormulaColumns();
+    // The column set the formula columns are kept under.
+    CString FormulaColumnsKey();
+    void SaveFormulaColumns(LPCSTR name);
+    // The report's columns again with the formula's drawn lines after its own ones.
+    void RebuildWithFormulaColumns(const std::vector<IndicatorLine*>* lines);
     void OnAutoPageTimer();
     void FillFinanceCell(GridCell* cell, int columnId, const StockEntry* stock);
     void WriteNameCells(int from);
@@ -476,6 +511,11 @@ protected:
     ReportColumnWidths m_columnWidths;  // characters each column's texts asked for
     ReportAnswerReader m_answers{*this};
     int m_markedStockIndex = -1;
+    CString m_rowFormula;  // the formula whose lines are columns of the stock rows
+    bool m_rebuildingFormulaColumns = false;
+    UINT_PTR m_formulaRetryTimer = 0;
+    int m_formulaRetries = 0;
+    std::map<std::string, std::vector<CString>> m_formulaTexts;  // by stock key: texts by line
 };
 
 // A 0x0201 request for the given stocks (a null entry leaves its key zero; the others are

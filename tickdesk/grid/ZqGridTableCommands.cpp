@@ -101,6 +101,12 @@ void CZqGridTable::OnGridCommand(UINT id)
     case kColumnFormatCommand:
         RunColumnFormatDialog();
         return;
+    case kAddFormulaColumnsCommand:
+        ChooseFormulaColumns();
+        return;
+    case kRemoveFormulaColumnsCommand:
+        RemoveFormulaColumns();
+        return;
     default:
         if (id >= kFirstTemplateCommand && id <= kLastTemplateCommand)
             ApplyTemplateCommand(id);

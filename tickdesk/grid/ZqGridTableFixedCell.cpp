@@ -23,6 +23,7 @@ bool IsFinanceColumn(int id)
 }
 
 bool IsExtraValueColumn(int id) { return id >= 10078 && id <= 10082; }
+bool IsFormulaLineColumn(int id) { return id >= kColFirstFormula && id < kColFirstFormula + kFormulaColumnMax; }
 }  // namespace
 
 ZQ_SEAM(ReportMineLookup);
@@ -75,6 +76,8 @@ void CZqGridTable::FillFixedCell(int row, int col, GridCell* cell, const StockEn
         cell->text = g_mineLookup != nullptr && g_mineLookup(&stock->key) ? "*" : " ";
     } else if (id == kColNameMark) {
         cell->text.Empty();
+    } else if (IsFormulaLineColumn(id)) {
+        cell->text = GetFormulaCellText(stock, id);
     } else if (IsExtraValueColumn(id)) {
         double value = 0;
         if (g_extraLookup == nullptr || !g_extraLookup(&stock->key, id - 10078, &value))

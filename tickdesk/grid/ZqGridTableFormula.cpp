@@ -45,6 +45,12 @@ void CZqGridTable::ClearRowList()
 void CZqGridTable::OnLinesChanged(const std::vector<IndicatorLine*>* lines)
 {
     m_formulaWidths.clear();
+    if (!m_rowFormula.IsEmpty()) {
+        // A stock report keeps its rows and its own columns; only the line columns change.
+        if (lines != nullptr || GetFormulaColumnCount() > 0)
+            RebuildWithFormulaColumns(lines);
+        return;
+    }
     if (lines == nullptr) {
         // The lines are about to be freed: no column keeps a reference to a line's colour.
         for (ColumnDescriptor* column : m_columns)

@@ -161,6 +161,11 @@ void CZqGridTable::SetReportRequest(const ChartOpenRequest* request)
 
 int CZqGridTable::OpenReport(const ChartOpenRequest*, void*)
 {
+    // A report opened again reads its rows' day bars again for the formula columns.
+    m_formulaTexts.clear();
+    m_formulaRetries = 0;
+    if (!m_rowFormula.IsEmpty() && m_hWnd != NULL && m_formulaRetryTimer == 0)
+        m_formulaRetryTimer = SetTimer(kReportFormulaRetryTimer, kReportFormulaRetryDelay);
     RefreshLineStyle(0, 0);
     return 1;
 }

@@ -159,6 +159,10 @@ void CZqGridTable::ShowColumnMenu(CPoint point, int)
         return;
     popup.AppendMenu(MF_STRING, kFieldsCommand, "设置显示字段");
     BuildTemplateMenu(&popup);
+    popup.AppendMenu(MF_SEPARATOR, 0, static_cast<LPCSTR>(nullptr));
+    popup.AppendMenu(MF_STRING, kAddFormulaColumnsCommand, "添加指标列...");
+    if (GetFormulaColumnCount() > 0 && !m_rowFormula.IsEmpty())
+        popup.AppendMenu(MF_STRING, kRemoveFormulaColumnsCommand, "删除指标列");
     HMENU popupHandle = popup.Detach();
     bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popupHandle), "字段分组选择");
     ClientToScreen(&point);
@@ -261,6 +265,7 @@ void CZqGridTable::SetDisplayMode(LPCSTR mode)
     RefillVisibleRows();
     RequestData(-1);
     InvalidateGrid();
+    RestoreFormulaColumns();
 }
 
 void CZqGridTable::SerializeTab(CArchive& ar)

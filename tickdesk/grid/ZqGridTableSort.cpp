@@ -64,6 +64,10 @@ BOOL CZqGridTable::ClearSort(int)
 BOOL CZqGridTable::CanSortColumn(int row, int col)
 {
     ColumnDescriptor* column = GetColumnObject(col);
+    // A stock report's formula values exist only for the rows shown: no order over the list.
+    if (column != nullptr && !m_rowFormula.IsEmpty() && column->ColumnId() >= kColFirstFormula &&
+        column->ColumnId() < kColFirstFormula + kFormulaColumnMax)
+        return FALSE;
     int count = 0;
     uint16_t kind = 0;
     ChartOpenRequest request = m_reportRequest;

@@ -100,7 +100,10 @@ int CGridTableReport::OpenReport(const ChartOpenRequest* request, void* list)
         ReloadRows();
     ResetSortState();
     ApplyCaptions();
-    return CZqGridTable::OpenReport(request, list);
+    const int opened = CZqGridTable::OpenReport(request, list);
+    // The kept formula columns, when their formula was not known yet as the columns were set up.
+    RestoreFormulaColumns();
+    return opened;
 }
 
 void CGridTableReport::LoadColumnCaptions(const ChartOpenRequest* request)
@@ -145,6 +148,7 @@ void CGridTableReport::SetColumns(LPCSTR name)
         m_sortColumn = sortIndex;
     }
     ApplyCaptions();
+    RestoreFormulaColumns();
 }
 
 void CGridTableReport::ResetSortState()

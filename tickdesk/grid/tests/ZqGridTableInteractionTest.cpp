@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 #include "GridTableFixtures.h"
+#include "chartlib/indicators/tests/SeriesFixture.h"
+#include "platform/classlib/WinApp.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/MemFile.h"
 #include "platform/classlib/Menu.h"
@@ -14,6 +16,7 @@
 #include "shared/skin/VelTabCtrl.h"
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
+#include "tickdesk/grid/ColumnDescriptor.h"
 #include "tickdesk/grid/ColumnDictionary.h"
 #include "tickdesk/grid/GridLinkedTable.h"
 #include "tickdesk/grid/GridPageServices.h"
@@ -255,7 +258,9 @@ TEST_F(ReportInteractionTest, AHeadingRightClickShowsTheFieldGroupsWithTheTempla
     const std::string three = names + "," + std::string(GetColumnName(10049)) + "...";
     EXPECT_EQ(report.items, (std::vector<CGridTableReport::Item>{{kFieldsCommand, "设置显示字段", false},
                                                                  {27448, "甲:" + names, false},
-                                                                 {27449, "乙:" + three, true}}));
+                                                                 {27449, "乙:" + three, true},
+                                                                 {0, "", false},
+                                                                 {kAddFormulaColumnsCommand, "添加指标列...", false}}));
 
     // Choosing a template rebuilds the columns from its list and keeps it as the tab's.
     report.OnGridCommand(27448);
@@ -291,6 +296,57 @@ TEST_F(ReportInteractionTest, AHeadingRightClickShowsTheFieldGroupsWithTheTempla
     ReplaceGridTemplateSource(std::move(previousTemplates));
 }
 
+TEST_F(ReportInteractionTest, FormulaColumnsBelongToTheColumnSetTheyWereAddedTo)
+{
+    SeriesFormulas formulas;
+    formulas.Add("TWO", 1, "A:CLOSE;B:A*N;", {{"N", 2}});
+    formulas.Add("NOLINE", 1, "X:=CLOSE;");
+    auto previousTemplates = ReplaceGridTemplateSource(std::make_unique<TwoTemplates>());
+    for (const char* set : {"甲", "乙"})
+        AfxGetApp()->WriteProfileString(kFormulaColumnsSection, set, nullptr);
+    CGridTableReport report;
+    MakeTable(report, &host, 3, "10058,10047,10049");
+    report.SetTabKey("formulaTab");
+    report.OnGridCommand(27448);  // 甲: code and name
+    ASSERT_EQ(report.GetColumnCount(), 2);
+
+    // A name no formula has, or a formula without a drawn line, leaves the columns as they are.
+    EXPECT_EQ(report.AddFormulaColumns("NOSUCH"), 0);
+    EXPECT_EQ(report.AddFormulaColumns("NOLINE"), 0);
+    EXPECT_EQ(report.GetColumnCount(), 2);
+    EXPECT_EQ(std::string(AfxGetApp()->GetProfileString(kFormulaColumnsSection, "甲", "")), "");
+
+    // The drawn lines follow the set's own columns, headed by the lines' names.
+    ASSERT_EQ(report.AddFormulaColumns("TWO"), 1);
+    ASSERT_EQ(report.GetColumnCount(), 4);
+    EXPECT_EQ(report.GetColumnIndexById(kColFirstFormula), 2);
+    EXPECT_EQ(std::string(report.GetColumnObject(3)->GetHeadingText()), "B");
+    EXPECT_EQ(std::string(AfxGetApp()->GetProfileString(kFormulaColumnsSection, "甲", "")), "TWO");
+    EXPECT_FALSE(report.CanSortColumn(0, 2)) << "values of the shown rows only: no order over the list";
+    report.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(5, 2));
+    ASSERT_FALSE(report.items.empty());
+    EXPECT_EQ(report.items.back().id, kRemoveFormulaColumnsCommand);
+
+    // Another set shows its own columns only; back on the first one its formula comes again.
+    report.OnGridCommand(27449);
+    EXPECT_EQ(report.GetColumnCount(), 5);
+    EXPECT_LT(report.GetColumnIndexById(kColFirstFormula), 0);
+    EXPECT_TRUE(report.GetRowFormulaName().IsEmpty());
+    report.OnGridCommand(27448);
+    EXPECT_EQ(report.GetColumnCount(), 4);
+    EXPECT_EQ(report.GetColumnIndexById(kColFirstFormula + 1), 3);
+
+    // Removed, the set forgets its formula.
+    report.OnGridCommand(kRemoveFormulaColumnsCommand);
+    EXPECT_EQ(report.GetColumnCount(), 2);
+    EXPECT_EQ(std::string(AfxGetApp()->GetProfileString(kFormulaColumnsSection, "甲", "")), "");
+    report.OnGridCommand(27449);
+    report.OnGridCommand(27448);
+    EXPECT_EQ(report.GetColumnCount(), 2);
+    report.DestroyWindow();
+    ReplaceGridTemplateSource(std::move(previousTemplates));
+}
+
 TEST_F(ReportInteractionTest, TheTemplateMenuReadsTheColumnGroupsFile)
 {
     // The program's own source: the column groups of TableColGroup.cfg, in file order.
@@ -307,7 +363,7 @@ TEST_F(ReportInteractionTest, TheTemplateMenuReadsTheColumnGroupsFile)
     ASSERT_EQ(report.shownMenu, kColumnMenuId);
     const std::string two = std::string(GetColumnName(10058)) + "," + std::string(GetColumnName(10047));
     const std::string three = two + "," + std::string(GetColumnName(10049));
-    ASSERT_EQ(report.items.size(), 3u);
+    ASSERT_EQ(report.items.size(), 5u);
     EXPECT_EQ(report.items[1].text, "甲:" + two);
     EXPECT_EQ(report.items[2].text, "乙:" + three);
     report.OnGridCommand(27449);
