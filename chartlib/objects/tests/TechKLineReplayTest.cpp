@@ -97,6 +97,7 @@ TEST(KLineReplay, StepsStopAtTheEndsAndTheUnitComesBack)
     rig.figure->OnScrollNotify(&rig.host, 300 - rig.figure->visibleCount, &scroll);
     const int end = rig.figure->VisibleEnd();
     ASSERT_EQ(end, 300);
+    rig.figure->cursorIndex = 299;  // the cursor on the last bar does not pull the layout there
     rig.figure->BeginReplay();
     EXPECT_TRUE(rig.figure->IsInReplay());
     EXPECT_EQ(rig.figure->reserved, [] {
