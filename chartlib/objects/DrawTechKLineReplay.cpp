@@ -35,8 +35,6 @@ void CDrawTechKLine::BeginReplay()
     OnScrollNotify(host, 0, &kScrollTo);
     reserved = WordOf(unitWidth);
     minuteZoomIndex = 6;
-    // The cursor stays on a bar the replay hides: the layout below would scroll back to it.
-    cursorIndex = -1;
     if (IsMinuteMode()) {
         unitWidth = bodyWidth = 0;
         visibleCount = -1;

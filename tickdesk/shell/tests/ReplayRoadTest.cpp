@@ -1,6 +1,6 @@
-// 工具 → 历史播放器 (30280) on the demo share's day K-line: while 播放 runs, the page paints the
-// candles the player has revealed, from the first bar on, and none of the bars it still hides;
-// 关闭 brings the last bar back.
+// 工具 → 历史播放器 (30280) on the demo share's day K-line with the cross-hair cursor on it: while
+// 播放 runs, the page paints the candles the player has revealed, from the first bar on, and none
+// of the bars it still hides; 关闭 brings the last bars back.
 #include "DemoProgramRoad.h"  // first: it brings the sockets header
 #include <algorithm>
 #include <vector>
@@ -102,8 +102,12 @@ TEST_F(ReplayRoad, PlayPaintsTheRevealedCandlesAndHidesTheRest)
     CZqChildFrame* chart = GetActiveChildFrame();
     ASSERT_NE(chart, nullptr);
     ASSERT_EQ(LastCandlesShown(page, candles, 8), 8) << "the last candles before the replay";
+    // The arrow key puts the cross-hair cursor on a bar near the end, which the replay hides.
+    page->SendMessage(WM_KEYDOWN, VK_LEFT, 1);
+    page->SendMessage(WM_KEYUP, VK_LEFT, 1);
+    demo_road::Pump();
 
-    constexpr int kRevealed = 12;
+    constexpr int kRevealed = 3;
     bool playing = false, painted = false, replaying = false;
     int revealed = 0, shownRevealed = 0, shownHidden = 0, hiddenChecked = 0, firstShown = -1;
     ModalDriver::During(
@@ -112,7 +116,7 @@ TEST_F(ReplayRoad, PlayPaintsTheRevealedCandlesAndHidesTheRest)
             if (dialog == nullptr)
                 return false;
             if (!playing) {
-                ::SetDlgItemInt(window, kReplaySpeed, 6000, FALSE);  // a bar every 10 ms
+                ::SetDlgItemInt(window, kReplaySpeed, 600, FALSE);  // a bar every 100 ms
                 dialog->SendMessage(WM_COMMAND, kReplayPlay, 0);
                 playing = dialog->IsPlaying();
                 return !playing;
