@@ -241,9 +241,12 @@ void CDrawTechKLine::ScrollTo(CZqView* pHost, int first)
 void CDrawTechKLine::SetCursor(int index, CZqView* pHost, CDC* pDC)
 {
     cursorIndex = index;
-    if (index >= 0 && index < firstVisible) {
+    // A replay keeps its own scroll position: the cursor (or a pushed quote moving it) may
+    // be on a bar the replay still hides.
+    const bool follow = inReplay == 0;
+    if (follow && index >= 0 && index < firstVisible) {
         ScrollTo(pHost, index);
-    } else if (index >= static_cast<int64_t>(firstVisible) + visibleCount) {
+    } else if (follow && index >= static_cast<int64_t>(firstVisible) + visibleCount) {
         ScrollTo(pHost, index - visibleCount + 1);
     } else if (IsMinuteMode() && pDC != nullptr && pHost != nullptr) {
         repaintRect = bounds;

@@ -98,7 +98,8 @@ void CDrawTechKLine::LayoutSlots()
     if (outsideDraw == 0) {
         int first = firstVisible;
         const int growth = visibleCount - prevVisibleCount;
-        if (cursorIndex >= 0 && cursorIndex >= static_cast<int64_t>(firstVisible) + visibleCount - 1)
+        // During a replay the replay alone moves the bars: the cursor may be on a hidden one.
+        if (cursorIndex >= 0 && inReplay == 0 && cursorIndex >= static_cast<int64_t>(firstVisible) + visibleCount - 1)
             first = cursorIndex - visibleCount + 1;
         else if (static_cast<int64_t>(barCount) - firstVisible < visibleCount)
             first = barCount - visibleCount;

@@ -1,6 +1,7 @@
 #include "formulaui/backtest/SheetExchMain.h"
 #include <algorithm>
 #include "formula/engine/Expression.h"
+#include "formula/engine/FormulaMainWindow.h"
 #include "formula/engine/FormulaMessages.h"
 #include "formulaui/backtest/DlgSingleExchCalcResult.h"
 #include "formulaui/backtest/ExchCalcMain.h"
@@ -64,8 +65,16 @@ void KeepOnScreen(HWND window) {
 
 void LogCatch(int line, const char* text) { WriteErrorLog(kModule, kSource, line, text); }
 
+// The main window owns the wizard, which its modal run disables: the wizard stands above it
+// and active whether the manager is shown or not.
+CWnd* WizardOwner(CDlgFormulaMan* manager) {
+    const HWND main = GetFormulaMainWindow();
+    if (main != NULL && ::IsWindow(main)) return CWnd::FromHandle(main);
+    return manager;
+}
+
 LRESULT OpenSheetExchMain(CDlgFormulaMan* manager, OpenExpressRequest*) {
-    auto sheet = std::make_unique<CSheetExchMain>(manager);
+    auto sheet = std::make_unique<CSheetExchMain>(WizardOwner(manager), manager);
     sheet->DoModal();
     return 0;
 }
@@ -74,8 +83,8 @@ LRESULT OpenSheetExchMain(CDlgFormulaMan* manager, OpenExpressRequest*) {
 
 void InstallSheetExchMain() { RegisterFormulaToolOpener(kRequestExchTest, &OpenSheetExchMain); }
 
-CSheetExchMain::CSheetExchMain(CWnd* parent)
-    : CWizardSheetBase(kTemplate, parent), m_parent(parent), m_engine(std::make_unique<CExchCalcMain>()) {
+CSheetExchMain::CSheetExchMain(CWnd* owner, CWnd* manager)
+    : CWizardSheetBase(kTemplate, owner), m_parent(manager), m_owner(owner), m_engine(std::make_unique<CExchCalcMain>()) {
     // The pages' pickers, lists and rich edit need their classes before their templates are made.
     CDateTimeCtrl::RegisterControlClass();
     INITCOMMONCONTROLSEX init = {sizeof(init), ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS | ICC_TAB_CLASSES | ICC_DATE_CLASSES};
@@ -312,7 +321,7 @@ BOOL CSheetExchMain::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 int CSheetExchMain::ShowRunResult(int run) {
     if (m_result == nullptr) {
-        m_result = std::make_unique<CDlgSingleExchCalcResult>(m_parent);
+        m_result = std::make_unique<CDlgSingleExchCalcResult>(m_owner);
         m_result->Setup(m_engine.get(), run);
         m_result->CenterWindow(this);
         KeepOnScreen(m_result->GetSafeHwnd());

@@ -33,7 +33,9 @@ public:
     // The engine's notices and the formula chosen on ①.
     enum : WPARAM { kFormulaChosen = 7779 };
 
-    explicit CSheetExchMain(CWnd* parent);
+    explicit CSheetExchMain(CWnd* parent) : CSheetExchMain(parent, parent) {}
+    // owner: the window the wizard and its result stand over; manager: the formula manager.
+    CSheetExchMain(CWnd* owner, CWnd* manager);
     ~CSheetExchMain() override;
 
     CExchCalcMain* GetEngine() const { return m_engine.get(); }
@@ -75,7 +77,8 @@ private:
     bool ShowOptimizeResults();
     void SayError(int code);
 
-    CWnd* m_parent;
+    CWnd* m_parent;  // the formula manager
+    CWnd* m_owner;
     std::unique_ptr<CExchCalcMain> m_engine;
     CProgressCtrl m_progress;
     CTabCtrlExch m_strip;

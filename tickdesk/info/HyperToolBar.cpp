@@ -123,6 +123,7 @@ BOOL CHyperToolBar::CreateBar(UINT nResource, IHyperEditor* pEditor, CWnd* pOwne
     if (!LoadToolBar(nResource))
         return FALSE;
     m_pOwner = pOwner;
+    pOwner->GetWindowText(m_ownerCaption);
     m_pEditor = pEditor;
     ApplyLayout();
     m_allowed.clear();
@@ -286,8 +287,11 @@ void CHyperToolBar::OnEditorNotify(WPARAM nCode)
         break;
     }
     case 5004:
-        if (m_pOwner != nullptr && m_pOwner->IsWindow())
-            m_pOwner->SetWindowText(m_pEditor->GetDocumentTitle());
+        if (m_pOwner != nullptr && m_pOwner->IsWindow()) {
+            // A document without a title (every new one) leaves the owner its own caption.
+            const CString title = m_pEditor->GetDocumentTitle();
+            m_pOwner->SetWindowText(title.IsEmpty() ? m_ownerCaption : title);
+        }
         break;
     default:
         break;

@@ -78,6 +78,7 @@ private:
 
     UINT m_nResource = 0;
     CWnd* m_pOwner = nullptr;
+    CString m_ownerCaption;  // the owner's own text, for a document without a title
     IHyperEditor* m_pEditor = nullptr;
     int m_nLastMode = 0;
     CComboBox m_fontCombo;

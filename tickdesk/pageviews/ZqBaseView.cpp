@@ -483,7 +483,11 @@ void CZqBaseView::DrawObject(CDC* pDC, CZqDrawObj* pObject, const CRect& rcDraw)
     }
     if (!pObject->IsVisible())
         return;
-    pObject->Draw(pDC, rcDraw);
+    // A figure the history player drives shows only the bars it has revealed so far.
+    if (pObject->IsInReplay())
+        pObject->DrawReplay(pDC, 0);
+    else
+        pObject->Draw(pDC, rcDraw);
     if (m_bActive && !pDC->IsPrinting() && IsSelected(pObject))
         pObject->DrawHandles(pDC, 1);
 }

@@ -97,6 +97,7 @@ TEST(KLineReplay, StepsStopAtTheEndsAndTheUnitComesBack)
     rig.figure->OnScrollNotify(&rig.host, 300 - rig.figure->visibleCount, &scroll);
     const int end = rig.figure->VisibleEnd();
     ASSERT_EQ(end, 300);
+    rig.figure->cursorIndex = 299;  // the cursor on the last bar does not pull the layout there
     rig.figure->BeginReplay();
     EXPECT_TRUE(rig.figure->IsInReplay());
     EXPECT_EQ(rig.figure->reserved, [] {
@@ -110,6 +111,8 @@ TEST(KLineReplay, StepsStopAtTheEndsAndTheUnitComesBack)
     EXPECT_EQ(rig.figure->firstVisible, 0);
     rig.figure->ReplayStep(10);
     EXPECT_EQ(rig.figure->GetReplayFirst(), 10);
+    rig.figure->SetCursor(299, &rig.host, nullptr);  // a pushed quote's cursor on a hidden bar
+    EXPECT_EQ(rig.figure->firstVisible, 0) << "the replay keeps its scroll position";
     rig.figure->ReplayStep(100000);
     EXPECT_EQ(rig.figure->GetReplayFirst(), end - rig.figure->replayWord2);
     EXPECT_EQ(rig.figure->replayWord4, end - rig.figure->visibleCount);

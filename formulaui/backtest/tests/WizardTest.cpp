@@ -549,6 +549,9 @@ TEST_F(WizardRandom, SeededEventsNeverChangeTheSettingsOfARunAndCrashNothing) {
 
 // The tool request's road: the manager's opener runs the wizard modally until 关闭(&C).
 std::string g_wizardSeen;
+HWND g_wizardOwner = NULL;
+HWND g_wizardMain = NULL;
+bool g_mainEnabledDuring = true;
 
 void CALLBACK CloseWizard(HWND, UINT, UINT_PTR timer, DWORD) {
     struct Found {
@@ -571,18 +574,29 @@ void CALLBACK CloseWizard(HWND, UINT, UINT_PTR timer, DWORD) {
     char text[64] = {};
     ::GetWindowTextA(found.window, text, sizeof text);
     g_wizardSeen = text;
+    g_wizardOwner = ::GetWindow(found.window, GW_OWNER);
+    g_mainEnabledDuring = ::IsWindowEnabled(g_wizardMain) != FALSE;
     ::PostMessageA(found.window, WM_COMMAND, MAKEWPARAM(CSheetExchMain::kClose, BN_CLICKED), 0);
 }
 
-TEST_F(Wizard, TheToolRequestRunsTheWizardModallyOverTheManager) {
+// The main window owns it, whether the manager is shown or not: the wizard stands above the
+// main window, which it disables while it runs.
+TEST_F(Wizard, TheToolRequestRunsTheWizardModallyOwnedByTheMainWindow) {
     InstallExchTools();
+    ::ShowWindow(main_, SW_SHOWNOACTIVATE);
+    g_wizardMain = main_;
+    g_wizardOwner = NULL;
+    g_mainEnabledDuring = true;
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, &CloseWizard);
     g_wizardSeen.clear();
     EXPECT_EQ(manager_->OpenFormulaTool(0, 0x950, nullptr), 0);
     ::KillTimer(nullptr, timer);
     EXPECT_EQ(g_wizardSeen, "系统评测-选择方法");
+    EXPECT_EQ(g_wizardOwner, main_);
+    EXPECT_FALSE(g_mainEnabledDuring) << "modal over the main window";
     EXPECT_TRUE(MessageBoxes::Texts().empty());
-    EXPECT_TRUE(::IsWindowEnabled(manager_->GetSafeHwnd())) << "the owner is given back";
+    EXPECT_TRUE(::IsWindowEnabled(main_)) << "the owner is given back";
+    EXPECT_TRUE(::IsWindowEnabled(manager_->GetSafeHwnd()));
 }
 
 }  // namespace

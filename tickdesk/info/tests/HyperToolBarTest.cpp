@@ -62,7 +62,7 @@ public:
         return TRUE;
     }
     CHtmlDocumentRef& Document() override { return ref; }
-    CString GetDocumentTitle() override { return "标题"; }
+    CString GetDocumentTitle() override { return title.c_str(); }
     void Navigate(BOOL bForward) override { navigations.push_back(bForward); }
     // IHtmlDocumentOwner
     void SetLoadPending() override {}
@@ -72,6 +72,7 @@ public:
     CHtmlDomDocument* doc = nullptr;
     CHtmlDocumentRef ref;
     BOOL succeed = TRUE;
+    std::string title = "标题";
     int mode = 2127;
     std::map<DWORD, DWORD> status;
     std::map<DWORD, std::string> values;
@@ -333,6 +334,11 @@ TEST_F(HyperToolBarTest, DocumentReadyTitleAndFailures)
     char title[32] = {};
     ::GetWindowTextA(owner->m_hWnd, title, sizeof title);
     EXPECT_STREQ(title, "标题");
+    // A document without a title gives the owner its own caption back.
+    editor.title.clear();
+    bar->OnEditorNotify(5004);
+    ::GetWindowTextA(owner->m_hWnd, title, sizeof title);
+    EXPECT_STREQ(title, "editor");
 
     editor.succeed = FALSE;
     bar->OnToolCommand(33375);

@@ -282,6 +282,38 @@ TEST_F(InfoSendTest, OpensOnlyWithTheMaintenanceRightWithEditorBarAndLists)
     EXPECT_TRUE(::IsWindow(main->GetSafeHwnd()));
 }
 
+// Once the editor has loaded its empty document and told the tool bar so, the window keeps its
+// caption as the system holds it, which another process reads.
+TEST_F(InfoSendTest, TheCaptionStaysAfterTheEditorsFirstDocument)
+{
+    CInfoSend* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    CHtmlEditor* editor = dialog->GetEditor();
+    ASSERT_NE(editor, nullptr);
+    // The tool bar's margins mark the document's ready notice, which posts the title notice.
+    const DWORD until = ::GetTickCount() + 15000;
+    auto styled = [&] {
+        CHtmlElementRef body = editor->GetDocument().GetBody(FALSE);
+        return body.IsValid() && std::string(body.GetAttribute("topMargin")) == "2";
+    };
+    while (!styled() && static_cast<LONG>(until - ::GetTickCount()) > 0) {
+        MSG msg;
+        if (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
+            app->PumpMessage();
+        else
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+    ASSERT_TRUE(styled());
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && static_cast<LONG>(until - ::GetTickCount()) > 0)
+        app->PumpMessage();
+    WCHAR wide[128] = {};
+    ASSERT_GT(::InternalGetWindowText(dialog->GetSafeHwnd(), wide, 128), 0) << "the system's copy of the caption";
+    char text[256] = {};
+    ::WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+    EXPECT_EQ(std::string(text).rfind("资讯录入    账号:[", 0), 0u) << text;
+}
+
 // The editor's keys reach it through the program's own loop while the publishing dialog is up.
 TEST_F(InfoSendTest, TheEditorsKeysComeThroughTheProgramsLoop)
 {
