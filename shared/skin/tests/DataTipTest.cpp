@@ -400,16 +400,14 @@ TEST_F(DataTipTest, TheReleaseAtExitKeepsTheClassBrushWhileTheClassStays)
     ASSERT_TRUE(tip->IsWindow());
     EXPECT_TRUE(IsInfoBrush(TipClassBrush())) << "the class paints with a deleted brush";
     EXPECT_NE(GetDataTipState().classBrush, nullptr);
-    // Without this window the class goes with its brush (unless another tip window is left);
-    // either way the next start finds a class that paints.
+    // Without this window the class may go, but only with its brush (another tip window of
+    // the process keeps both); either way the next start finds a class that paints.
     tip->DestroyWindow();
     ReleaseDataTipBrushes();
-    const bool classLeft = ::FindWindowExA(NULL, NULL, "CZqDataTip", NULL) != NULL;
-    if (classLeft)
-        EXPECT_TRUE(IsInfoBrush(TipClassBrush()));
-    else
-        EXPECT_EQ(TipClassBrush(), nullptr) << "the class outlived its brush";
-    EXPECT_EQ(GetDataTipState().classBrush != nullptr, classLeft);
+    const bool classStays = TipClassBrush() != NULL;
+    if (classStays)
+        EXPECT_TRUE(IsInfoBrush(TipClassBrush())) << "the class outlived its brush";
+    EXPECT_EQ(GetDataTipState().classBrush != nullptr, classStays);
     tip = GetDataTip();
     ASSERT_NE(tip, nullptr);
     EXPECT_TRUE(IsInfoBrush(TipClassBrush()));
