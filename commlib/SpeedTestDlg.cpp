@@ -382,8 +382,7 @@ void CSpeedTestDlg::OnCancel()
 
 HBRUSH CSpeedTestDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
-    const HBRUSH brush = reinterpret_cast<HBRUSH>(Default());
-    (void)nCtlColor;
+    const HBRUSH brush = CVelBaseDialog::OnCtlColor(pDC, pWnd, nCtlColor);
     if (pWnd && pWnd->GetDlgCtrlID() == kLabel && m_state >= 0 && m_state <= 2)
         pDC->SetTextColor(kStateColours[m_state]);
     return brush;

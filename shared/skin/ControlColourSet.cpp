@@ -39,3 +39,24 @@ void ReleaseControlColorBrushes() {
         g.brush = NULL;
     }
 }
+
+int ControlColorGroupFor(UINT nCtlColor) {
+    switch (nCtlColor) {
+    case CTLCOLOR_MSGBOX:
+    case CTLCOLOR_DLG: return 1;
+    case CTLCOLOR_STATIC: return 2;
+    case CTLCOLOR_EDIT: return 3;
+    case CTLCOLOR_LISTBOX: return 4;
+    case CTLCOLOR_SCROLLBAR: return 5;
+    case CTLCOLOR_BTN: return 6;
+    default: return 0;
+    }
+}
+
+HBRUSH PaintWithControlColors(HDC hDC, UINT nCtlColor) {
+    const ControlColorGroup* group = GetControlColorGroup(ControlColorGroupFor(nCtlColor));
+    if (group == nullptr || group->brush == NULL || hDC == NULL) return NULL;
+    ::SetTextColor(hDC, static_cast<COLORREF>(group->values[0]));
+    ::SetBkColor(hDC, group->colour);
+    return group->brush;
+}

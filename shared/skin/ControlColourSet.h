@@ -22,3 +22,11 @@ const void* GetKeptColorBlock();
 const ControlColorGroup* GetControlColorGroup(int group);
 // Deletes the brushes (unloading).
 void ReleaseControlColorBrushes();
+// The group a control-colour request of kind nCtlColor (CTLCOLOR_MSGBOX ... CTLCOLOR_STATIC)
+// paints with, in the order of the block's pairs: dialogs and message boxes the dialog pair,
+// then static text, edit, list box, scroll bar and button; 0 for any other kind.
+int ControlColorGroupFor(UINT nCtlColor);
+// The answer of a skinned dialog to that request: the DC takes the group's text and background
+// colours and the group's brush is returned; null, the DC untouched, while the group has no
+// brush (no block copied yet), so that the system's colours stay.
+HBRUSH PaintWithControlColors(HDC hDC, UINT nCtlColor);

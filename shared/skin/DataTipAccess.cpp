@@ -72,11 +72,10 @@ void ReleaseDataTipObject()
 
 void ReleaseDataTipBrushes()
 {
-    for (HBRUSH* brush : {&g_state.classBrush, &g_state.textBrush}) {
-        if (*brush != NULL)
-            ::DeleteObject(*brush);
-        *brush = NULL;
-    }
+    if (g_state.textBrush != NULL)
+        ::DeleteObject(g_state.textBrush);
+    g_state.textBrush = NULL;
+    UnregisterDataTipClass();
 }
 
 DataTipState& GetDataTipState()

@@ -11,7 +11,8 @@ struct DataTipState {
     WORD live = 0;                // tip objects alive
     HHOOK keyboardHook = NULL;
     HHOOK mouseHook = NULL;
-    HBRUSH classBrush = NULL;
+    HBRUSH classBrush = NULL;     // the window class's background: lives as long as the class
+    bool classRegistered = false;
     HBRUSH textBrush = NULL;
     COLORREF textBrushColor = 0;
     // Null until SetDataTipStyle gives one; then the caller's colour, read at each paint.
@@ -29,9 +30,14 @@ struct DataTipState {
 // Used from the GUI thread only.
 DataTipState& GetDataTipState();
 // The releases at exit: the tip object deleted with its window left to the system, and the
-// tip's brushes deleted; each sets what it freed to null, so a second call does nothing.
+// tip's brushes deleted; each sets what it freed to null, so a second call does nothing. The
+// class brush goes only with the window class, which cannot be unregistered while a window
+// of it is left: the class and its brush then serve the program's next start in the process.
 void ReleaseDataTipObject();
 void ReleaseDataTipBrushes();
+// Unregisters the tip's window class and deletes its brush; false (both kept) while a window
+// of the class exists.
+bool UnregisterDataTipClass();
 // The colours the tip shows while no style gives one, read from the system at start.
 COLORREF DefaultDataTipColor(bool text);
 // The hooks of the current thread, set when the live count rises from none, removed when it

@@ -1,4 +1,5 @@
 #include "shared/skin/VelBaseDialog.h"
+#include "shared/skin/ControlColourSet.h"
 #include "shared/skin/SkinFrame.h"
 #include "platform/classlib/InProcessMessage.h"
 #include <cstring>
@@ -28,6 +29,7 @@ constexpr COLORREF kCaptionText = RGB(200, 200, 200);
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CVelBaseDialog, CDialog)
+    ON_WM_CTLCOLOR()
     ON_WM_NCPAINT()
     ON_WM_DESTROY()
     ZQ_WM_ENTRY(WM_NCLBUTTONDOWN, ZQ_MSG_THIS->OnNcLButtonDown((UINT)call.wParam, CPoint(call.lParam)))
@@ -161,6 +163,15 @@ LRESULT CVelBaseDialog::OnNcCalcSize(WPARAM wParam, LPARAM lParam)
 }
 
 BOOL CVelBaseDialog::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
+
+HBRUSH CVelBaseDialog::OnCtlColor(CDC* pDC, CWnd*, UINT nCtlColor)
+{
+    // The colour set the host program handed this module (SetControlColor); until it does,
+    // the system's colours.
+    if (const HBRUSH brush = PaintWithControlColors(pDC->GetSafeHdc(), nCtlColor))
+        return brush;
+    return reinterpret_cast<HBRUSH>(Default());
+}
 
 // --- The caption strip.
 

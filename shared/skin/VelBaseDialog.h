@@ -66,6 +66,7 @@ public:
 protected:
     void ShowForModalLoop() override;
 
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     afx_msg void OnNcPaint();
     afx_msg void OnDestroy();
     afx_msg BOOL OnNcActivate(BOOL bActive);

@@ -1,8 +1,11 @@
 #include "shared/skin/VelPropertyPage.h"
+#include "platform/classlib/DC.h"
+#include "shared/skin/ControlColourSet.h"
 
 IMPLEMENT_DYNAMIC(CVelPropertyPage, CPropertyPage)
 
 BEGIN_MESSAGE_MAP(CVelPropertyPage, CPropertyPage)
+    ON_WM_CTLCOLOR()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -19,6 +22,13 @@ BOOL CVelPropertyPage::OnInitDialog()
     CPropertyPage::OnInitDialog();
     m_skinner.SkinChildWindows(m_hWnd);
     return TRUE;
+}
+
+HBRUSH CVelPropertyPage::OnCtlColor(CDC* pDC, CWnd*, UINT nCtlColor)
+{
+    if (const HBRUSH brush = PaintWithControlColors(pDC->GetSafeHdc(), nCtlColor))
+        return brush;
+    return reinterpret_cast<HBRUSH>(Default());
 }
 
 void CVelPropertyPage::OnDestroy()

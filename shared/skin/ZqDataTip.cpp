@@ -28,10 +28,9 @@ const COLORREF g_defaultTextColor = ::GetSysColor(COLOR_INFOTEXT);
 
 void RegisterTipClass()
 {
-    static bool registered = false;
-    if (registered)
-        return;
     DataTipState& state = GetDataTipState();
+    if (state.classRegistered)
+        return;
     if (state.classBrush == NULL)
         state.classBrush = ::CreateSolidBrush(::GetSysColor(COLOR_INFOBK));
     WNDCLASSA wc{};
@@ -43,8 +42,26 @@ void RegisterTipClass()
     wc.lpszClassName = kTipClassName;
     if (!::RegisterClassA(&wc) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         AfxThrowResourceException();
-    registered = true;
+    state.classRegistered = true;
 }
+
+}  // namespace
+
+bool UnregisterDataTipClass()
+{
+    DataTipState& state = GetDataTipState();
+    if (state.classRegistered) {
+        if (!::UnregisterClassA(kTipClassName, AfxGetModuleInstance()))
+            return false;
+        state.classRegistered = false;
+    }
+    if (state.classBrush != NULL)
+        ::DeleteObject(state.classBrush);
+    state.classBrush = NULL;
+    return true;
+}
+
+namespace {
 
 void RemakeTextBrush(COLORREF color)
 {

@@ -285,7 +285,14 @@ void CZqChildFrame::OnLoginFailed(CommNotify* pNotify, const CString& sitePrefix
 
 void CZqChildFrame::ReportLoginFailure(const CString& message)
 {
+    // The box is modal: reconnect attempts go on failing under it, and each would stack a box
+    // of its own. While one is up the next failures are skipped; closing it connects again.
+    static bool boxShown = false;
+    if (boxShown)
+        return;
+    boxShown = true;
     ::MessageBoxA(m_hWnd, message, "请重新登录", MB_OK);
+    boxShown = false;
     // The main command handler of the active page connects again.
     if (CZqChildFrame* pActive = GetActiveChildFrame())
         pActive->SendMessage(WM_COMMAND, kReconnectCommand, 0);

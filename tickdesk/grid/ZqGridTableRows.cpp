@@ -247,7 +247,9 @@ void CZqGridTable::RefillVisibleRows()
 {
     RECT range;
     GetVisibleNonFixedCellRange(&range, nullptr);
-    for (int row = range.top; row < range.bottom; ++row)
+    // The range's bottom is the last visible row itself: left out, it kept the cells of the
+    // columns before (a new field group showed the code under 名称 there).
+    for (int row = range.top; row <= range.bottom; ++row)
         RefillRow(row, nullptr, 1);
 }
 

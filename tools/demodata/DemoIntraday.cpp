@@ -147,8 +147,10 @@ std::vector<IndexMinute> IndexMinutesOf(const std::vector<Minute>& minutes, int3
 std::vector<uint8_t> RecordPart(const DemoSecurity& s, const std::vector<Minute>& minutes)
 {
     std::vector<uint8_t> part(24 + 270, 0);
-    const int32_t filled = kMinutes;
-    std::memcpy(part.data(), &filled, 4);
+    // The state's first word is the offset of the latest minute (0 the open): the day has
+    // closed, so it is the close's, 240, never the count of minute records.
+    const int32_t latestMinute = kMinutes - 1;
+    std::memcpy(part.data(), &latestMinute, 4);
     // The volume of the day's last trade, which the reports show as "现手".
     const int32_t lastTrade = minutes.back().minuteVolume;
     std::memcpy(part.data() + 4, &lastTrade, 4);

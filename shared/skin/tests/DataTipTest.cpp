@@ -6,6 +6,7 @@
 #include <string>
 #include "platform/classlib/Font.h"
 #include "shared/skin/VelButton.h"
+#include "shared/skin/DataTipState.h"
 #include "shared/skin/ZqDataTip.h"
 #include "../../../platform/classlib/tests/PumpUntil.h"
 
@@ -373,6 +374,44 @@ TEST_F(DataTipTest, StyleCopiesTheFontsAndReadsTheColoursAtEachPaint)
     static const COLORREF kInfoText = ::GetSysColor(COLOR_INFOTEXT);
     again->SetStyle(nullptr, nullptr, &kInfoBack, &kInfoText, &kInfoBack, &kInfoText);
     tip = again;
+}
+
+// The class brush a window of the tip's class paints its background with; null when none.
+HBRUSH TipClassBrush()
+{
+    WNDCLASSA wc{};
+    return ::GetClassInfoA(AfxGetModuleInstance(), "CZqDataTip", &wc) ? wc.hbrBackground : NULL;
+}
+
+bool IsInfoBrush(HBRUSH brush)
+{
+    LOGBRUSH lb{};
+    return brush != NULL && ::GetObjectType(brush) == OBJ_BRUSH && ::GetObjectA(brush, sizeof lb, &lb) == sizeof lb &&
+           lb.lbStyle == BS_SOLID && lb.lbColor == ::GetSysColor(COLOR_INFOBK);
+}
+
+// A test process starts the program several times: the release at each exit must leave the
+// tip's class usable for the next start, or take the class with its brush.
+TEST_F(DataTipTest, TheReleaseAtExitKeepsTheClassBrushWhileTheClassStays)
+{
+    ASSERT_TRUE(IsInfoBrush(TipClassBrush()));
+    // The exit leaves the tip's window to the system: the class stays, and so must its brush.
+    ReleaseDataTipBrushes();
+    ASSERT_TRUE(tip->IsWindow());
+    EXPECT_TRUE(IsInfoBrush(TipClassBrush())) << "the class paints with a deleted brush";
+    EXPECT_NE(GetDataTipState().classBrush, nullptr);
+    // Without this window the class may go, but only with its brush (another tip window of
+    // the process keeps both); either way the next start finds a class that paints.
+    tip->DestroyWindow();
+    ReleaseDataTipBrushes();
+    const bool classStays = TipClassBrush() != NULL;
+    if (classStays)
+        EXPECT_TRUE(IsInfoBrush(TipClassBrush())) << "the class outlived its brush";
+    EXPECT_EQ(GetDataTipState().classBrush != nullptr, classStays);
+    tip = GetDataTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(IsInfoBrush(TipClassBrush()));
+    EXPECT_EQ(reinterpret_cast<HBRUSH>(::GetClassLongPtrA(tip->m_hWnd, GCLP_HBRBACKGROUND)), TipClassBrush());
 }
 
 }  // namespace

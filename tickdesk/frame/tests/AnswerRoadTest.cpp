@@ -2,7 +2,9 @@
 // reach the frame's view and the registered notify windows exactly as they should.
 #include <random>
 #include "FrameFixture.h"
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include "shared/market/CommSiteSettings.h"
 #include "shared/market/tests/CommTestSupport.h"
 #include "shared/market/MarketDisplayTexts.h"
@@ -459,4 +461,90 @@ TEST_F(AnswerRoad, KeepAliveNoticePumpsOneMessageAtATime)
     }
     ASSERT_EQ(target.answers.size(), 1u);
     EXPECT_EQ(target.answers[0].wParam, 99u);
+}
+
+namespace {
+
+// A page frame that shows the real login-failure box and counts the reconnects after it.
+class BoxFrame : public TestPageFrame {
+public:
+    void ReportLoginFailure(const CString& message) override { CZqChildFrame::ReportLoginFailure(message); }
+    void Reconnect() override { ++reconnects; }
+    int reconnects = 0;
+};
+
+// The "请重新登录" boxes of this thread on the screen.
+std::vector<HWND> LoginFailureBoxes()
+{
+    std::vector<HWND> boxes;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            char text[64] = "";
+            ::GetWindowTextA(hWnd, text, sizeof text);
+            if (::IsWindowVisible(hWnd) && std::strcmp(text, "请重新登录") == 0)
+                reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&boxes));
+    return boxes;
+}
+
+// What the thread timer does under the boxes' modal loops: the first tick that sees a box
+// lets a reconnect attempt fail again; a later one counts the boxes and closes them all.
+struct BoxWatch {
+    std::function<void()> failAgain;
+    bool failedAgain = false;
+    size_t mostBoxes = 0;
+} g_boxWatch;
+
+void CALLBACK WatchBoxes(HWND, UINT, UINT_PTR, DWORD)
+{
+    const std::vector<HWND> boxes = LoginFailureBoxes();
+    g_boxWatch.mostBoxes = std::max(g_boxWatch.mostBoxes, boxes.size());
+    if (boxes.empty())
+        return;
+    if (!g_boxWatch.failedAgain && g_boxWatch.failAgain) {
+        g_boxWatch.failedAgain = true;
+        g_boxWatch.failAgain();  // under a second box this returns only once it is closed
+        return;
+    }
+    for (HWND box : boxes)
+        ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
+}  // namespace
+
+TEST_F(AnswerRoad, FailedReconnectsUnderTheLoginFailureBoxStackNoSecondOne)
+{
+    auto* boxFrame = new BoxFrame;
+    ASSERT_TRUE(boxFrame->Create(NULL, "page", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200),
+                                 World().main));
+    World().main->MDIActivate(boxFrame);
+    auto fail = [&] {
+        CommNotify connecting = {};
+        connecting.size = kCommNotifyTextSize;
+        connecting.session = kQuotesSession;
+        connecting.event = kCommConnecting;
+        connecting.serverKind = kServerQuotes;
+        SendToFrame(boxFrame, connecting);
+        CommNotify failed = connecting;
+        failed.event = kCommFailed;
+        SendToFrame(boxFrame, failed);
+    };
+    const UINT_PTR timer = ::SetTimer(NULL, 0, 50, WatchBoxes);
+    ASSERT_NE(timer, 0u);
+    g_boxWatch = {};
+    g_boxWatch.failAgain = fail;
+    fail();
+    EXPECT_EQ(g_boxWatch.mostBoxes, 1u) << "a failure while the box is up stacks a box of its own";
+    EXPECT_TRUE(g_boxWatch.failedAgain) << "the box never showed";
+    EXPECT_EQ(boxFrame->reconnects, 1) << "closing the one box connects again, once";
+    // Once it is closed, the next failure shows its box again.
+    g_boxWatch = {};
+    fail();
+    EXPECT_EQ(g_boxWatch.mostBoxes, 1u);
+    EXPECT_EQ(boxFrame->reconnects, 2);
+    ::KillTimer(NULL, timer);
+    boxFrame->DestroyWindow();
 }

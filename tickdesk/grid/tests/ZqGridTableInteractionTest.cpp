@@ -347,6 +347,30 @@ TEST_F(ReportInteractionTest, FormulaColumnsBelongToTheColumnSetTheyWereAddedTo)
     ReplaceGridTemplateSource(std::move(previousTemplates));
 }
 
+TEST_F(ReportInteractionTest, ANewFieldGroupRefillsEveryVisibleRowDownToTheLast)
+{
+    auto previousTemplates = ReplaceGridTemplateSource(std::make_unique<TwoTemplates>());
+    const auto list = MakeStocks(12);
+    // As the quote report opens: a mark column before code and name.
+    Open("10075,10058,10047,10049", list);
+    ShowRows(5);
+    const int first = table.GetFixedRowCount();
+    const int last = first + table.GetVisibleRowCount() - 1;
+    ASSERT_GE(last, first + 3);
+    ASSERT_LT(last, table.GetRowCount() - 1) << "rows below the window too";
+    // The group's columns take the old cells' places: each shown row must be filled anew.
+    table.SetDisplayMode("甲");
+    ASSERT_EQ(table.GetColumnCount(), 2);
+    ASSERT_EQ(table.GetColumnObject(0)->ColumnId(), kColCode);
+    ASSERT_EQ(table.GetColumnObject(1)->ColumnId(), kColName);
+    for (int row = first; row <= last; ++row) {
+        const StockEntry* stock = list[static_cast<size_t>(row - first)];
+        EXPECT_EQ(std::string(table.GetItemText(row, 0)), std::string(stock->GetCode())) << "row " << row;
+        EXPECT_EQ(std::string(table.GetItemText(row, 1)), std::string(stock->GetName())) << "row " << row;
+    }
+    ReplaceGridTemplateSource(std::move(previousTemplates));
+}
+
 TEST_F(ReportInteractionTest, TheTemplateMenuReadsTheColumnGroupsFile)
 {
     // The program's own source: the column groups of TableColGroup.cfg, in file order.

@@ -156,6 +156,10 @@ TEST(DemoMarket, EverySecurityAnswersQuotesTrendsAndTicks)
         std::memcpy(&dayVolume, quote.data() + 20 + 192 + 16, 4);
         EXPECT_GT(lastTrade, 0) << s.name;
         EXPECT_LE(lastTrade, dayVolume) << s.name;
+        // The latest minute is the close's (240 after the open), as the pushes carry it too.
+        int32_t latestMinute = 0;
+        std::memcpy(&latestMinute, quote.data() + 20 + 8, 4);
+        EXPECT_EQ(240, latestMinute) << s.name;
         if (s.kind != DemoKind::Index && dayVolume > 0) {
             // The amount is in yuan: over the shares it is a price of the day's range.
             float amount = 0;
@@ -172,6 +176,8 @@ TEST(DemoMarket, EverySecurityAnswersQuotesTrendsAndTicks)
         int32_t volumeSoFar = 0;
         std::memcpy(&volumeSoFar, trend.data() + 312 + 240 * 8 + 4, 4);
         EXPECT_EQ(dayVolume, volumeSoFar) << s.name;
+        std::memcpy(&latestMinute, trend.data() + 176, 4);
+        EXPECT_EQ(240, latestMinute) << s.name;
         if (s.kind == DemoKind::Index) {
             // An index lists its minutes: one 16-byte record a minute, the close in the last.
             const auto minutes = ask(0x0605, s.key);
