@@ -35,8 +35,10 @@ CString AskModuleFolder()
 
 CString ModuleFolderLocked(FolderCaches& caches)
 {
-    if (caches.moduleFolder.IsEmpty())
+    if (caches.moduleFolder.IsEmpty()) {
         caches.moduleFolder = AskModuleFolder();
+        NoteLocalStaticBuilt("GetAppFolder");
+    }
     return caches.moduleFolder;
 }
 

@@ -1,12 +1,17 @@
 #include "tickdesk/shell/StartStateProbes.h"
 #include <cstring>
 #include "chartlib/indicators/MoveCostSettings.h"
+#include "chartlib/objects/DataRequestDispatch.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/FormulaEngineLibrary.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
+#include "tickdesk/grid/ColumnDictionary.h"
+#include "tickdesk/grid/SelfSelectedCodes.h"
 #include "tickdesk/infoservice/DynNewsShared.h"
 #include "tickdesk/infoservice/OrnStockYjbg.h"
 #include "tickdesk/pages/PageTemplates.h"
+#include "tickdesk/pageviews/ViewGraphAnalyse.h"
+#include "tickdesk/tools/RangeStocks.h"
 
 namespace {
 
@@ -48,6 +53,16 @@ bool ProbeNewsBarStyle(std::string& d)
     return Say(d, std::memcmp(&GetDynNewsShared().settings, &defaults, sizeof defaults) == 0, "not the defaults");
 }
 
+// The report grid, the chart objects, the calculation's range and the table windows.
+bool ProbeSelfSelected(std::string& d) { return Say(d, CountSelfSelectedCodes() == 0, "self-selected codes held"); }
+bool ProbeColumnGroups(std::string& d) { return Say(d, GetColumnGroupCount() == 0, "column groups registered"); }
+bool ProbePendingRequests(std::string& d) { return Say(d, !HasPendingRequests(), "a request batch is pending"); }
+bool ProbeSelectRange(std::string& d) { return Say(d, RangeStockArray().GetSize() == 0, "the range holds stocks"); }
+bool ProbeLastFinFormula(std::string& d)
+{
+    return Say(d, CViewGraphAnalyse::PeekLastFinancialFormula().IsEmpty(), "a finance formula is held");
+}
+
 }  // namespace
 
 void InstallStartStateProbes()
@@ -64,6 +79,11 @@ void InstallStartStateProbes()
     SetStartProbe("g_newsBarFont", ProbeNewsBarFont);
     SetStartProbe("g_newsBarFields", ProbeNewsBarFields);
     SetStartProbe("g_newsBarImages", ProbeNewsBarImages);
+    SetStartProbe("g_mapSelfSelected", ProbeSelfSelected);
+    SetStartProbe("g_mapColumnGroups", ProbeColumnGroups);
+    SetStartProbe("g_mapPendingRequests", ProbePendingRequests);
+    SetStartProbe("g_selectRange", ProbeSelectRange);
+    SetStartProbe("g_strLastFinFormula", ProbeLastFinFormula);
 }
 
 StartStateReport CheckProgramStartState()
