@@ -308,7 +308,7 @@ std::vector<GlobalCatalogueRow>& Rows()
         {kSettings, "g_mapDisplayFields", K::Map, "empty, block size 10", "tickdesk/settings/DlgShowFields.cpp", "the display-fields dialog", nullptr},
         {kSettings, "g_paletteMetrics", K::SystemValue, "read at start", "shared/skin/SystemColorsAndMetrics.cpp", "GetSystemColorsAndMetrics", ProbePaletteMetrics},
         // Tools, block management and quote alarms.
-        {kTools, "g_haPairs", K::Array, "empty", "tickdesk/tools/Stock2HKDlg.cpp", "CStock2HKDlg (its own pairs)", nullptr},
+        {kTools, "g_haPairs", K::Array, "empty", "tickdesk/tools/Stock2HKDlg.cpp", "GetStock2HKDialog()->Pairs()", nullptr},
 
         // Function-local statics: not built before start-up; built on the function's first call.
         {kCore, "WriteRunLog", K::LocalStatic, "not built", "shared/market/ProgramFolders.cpp", "GetRunLogPath", ProbeRunLog},

@@ -12,6 +12,7 @@
 #include "tickdesk/pages/PageTemplates.h"
 #include "tickdesk/pageviews/ViewGraphAnalyse.h"
 #include "tickdesk/tools/RangeStocks.h"
+#include "tickdesk/tools/Stock2HKDlg.h"
 
 namespace {
 
@@ -62,6 +63,12 @@ bool ProbeLastFinFormula(std::string& d)
 {
     return Say(d, CViewGraphAnalyse::PeekLastFinancialFormula().IsEmpty(), "a finance formula is held");
 }
+// The pairs live in the one comparison window, which no start has opened.
+bool ProbeHaPairs(std::string& d)
+{
+    const CStock2HKDlg* dialog = GetStock2HKDialog();
+    return Say(d, dialog == nullptr || dialog->Pairs().empty(), "A/H pairs held");
+}
 
 }  // namespace
 
@@ -84,6 +91,7 @@ void InstallStartStateProbes()
     SetStartProbe("g_mapPendingRequests", ProbePendingRequests);
     SetStartProbe("g_selectRange", ProbeSelectRange);
     SetStartProbe("g_strLastFinFormula", ProbeLastFinFormula);
+    SetStartProbe("g_haPairs", ProbeHaPairs);
 }
 
 StartStateReport CheckProgramStartState()

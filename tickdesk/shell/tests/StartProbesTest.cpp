@@ -26,6 +26,7 @@
 #include "tickdesk/shell/MenuBarHooks.h"
 #include "tickdesk/shell/StartStateProbes.h"
 #include "tickdesk/tools/RangeStocks.h"
+#include "tickdesk/tools/Stock2HKDlg.h"
 
 namespace {
 
@@ -88,6 +89,20 @@ std::function<void()> PendBatch()
     };
 }
 
+std::function<void()> OpenComparison(const std::string& setting)
+{
+    RegisterMarketInfo(BuildMarket(0x1100, 20070305, {{"A股", 0x1101, 1000, 2, {{"600000", "浦发银行", "PFYH", 10000}}}}));
+    RegisterMarketInfo(BuildMarket(0x2100, 20070305, {{"H股", 0x2101, 1000, 3, {{"00939", "建设银行", "JSYH", 5000}}}}));
+    WriteBytes(setting + "HACompare.txt", "600000,00939\r\n");
+    CStock2HKDlg* dialog = ShowStock2HKDialog(nullptr);
+    return [dialog] {
+        if (dialog != nullptr)
+            dialog->DestroyWindow();
+        RemoveMarketInfo(0x1100);
+        RemoveMarketInfo(0x2100);
+    };
+}
+
 class StartProbesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -128,6 +143,7 @@ TEST_F(StartProbesTest, EachProbeFailsWhileItsObjectIsInUse)
              RangeStockArray().Add(&stock);
              return std::function<void()>([] { RangeStockArray().RemoveAll(); });
          }},
+        {"g_haPairs", [this] { return OpenComparison(m_folder + "Setting\\"); }},
         {"g_strLastFinFormula",
          [] {
              CViewGraphAnalyse::LastFinancialFormula() = "财务甲";
