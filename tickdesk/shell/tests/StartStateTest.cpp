@@ -174,7 +174,7 @@ TEST(StartState, AFreshProgramFolderStartsFromTheCataloguesState)
     // The grid's, the chart objects', the range's and the table windows' objects and the local
     // statics recorded as built are among the probed.
     for (const char* object : {"g_mapSelfSelected", "g_strGridModuleName", "g_mapColumnGroups", "g_chartDataObject",
-                               "g_mapPendingRequests", "g_selectRange", "g_strLastFinFormula", "GetAppFolder",
+                               "g_mapPendingRequests", "g_selectRange", "g_strLastFinFormula", "g_haPairs", "GetAppFolder",
                                "CVelBaseDialog::OnOpenDataTip", "the main frame's caption-drawing routines",
                                "CreateInsertContentMenu", "the page frame's plug-in loader", "AddViewContextMenuItems",
                                "the page frame's service routine", "the fund-flow figure",
