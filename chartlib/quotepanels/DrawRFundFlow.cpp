@@ -14,6 +14,7 @@
 #include "platform/classlib/DC.h"
 #include "platform/classlib/Font.h"
 #include "shared/market/CommNotify.h"
+#include "shared/market/LocalStaticRecord.h"
 #include "shared/market/PacketBytes.h"
 #include "shared/market/StockCompare.h"
 #include "shared/market/StockEntry.h"
@@ -141,6 +142,7 @@ CString CDrawRFundFlow::RowText(float amount, float share)
 CFont* CDrawRFundFlow::TitleFont(CDC* pDC)
 {
     static std::unique_ptr<CFont> font = [pDC] {
+        NoteLocalStaticBuilt("CDrawRFundFlow::TitleFont");
         LOGFONTA lf{};
         const int dpi = pDC != nullptr ? ::GetDeviceCaps(pDC->GetSafeHdc(), LOGPIXELSY) : 96;
         lf.lfHeight = -::MulDiv(12, dpi, 72);

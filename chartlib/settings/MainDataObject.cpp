@@ -59,6 +59,8 @@ bool IsLiveDataObject(const MainDataObject* data)
     return data != nullptr && std::find(live.begin(), live.end(), data) != live.end();
 }
 
+int CountLiveDataObjects() { return static_cast<int>(LiveDataObjects().size()); }
+
 MainDataObject::MainDataObject()
 {
     LiveDataObjects().push_back(this);

@@ -100,6 +100,8 @@ private:
 // Whether the object is constructed and not yet destroyed (hosts may outlive their data
 // object).
 bool IsLiveDataObject(const MainDataObject* data);
+// How many are constructed and not yet destroyed: none before a page frame makes one.
+int CountLiveDataObjects();
 // With a view, the data object its pane host holds; else the active page frame's (asked of
 // the main window with "VEL_GET_VELMAIN"); else the last constructed object still alive.
 MainDataObject* GetMainDataObject(CZqView* view = nullptr);

@@ -39,6 +39,7 @@ CString ModuleFolderLocked(FolderCaches& caches)
     if (caches.moduleFolder.IsEmpty()) {
         caches.moduleFolder = AskModuleFolder();
         caches.moduleFolderAsked = true;
+        NoteLocalStaticBuilt("GetAppFolder");
     }
     return caches.moduleFolder;
 }

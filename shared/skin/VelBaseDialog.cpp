@@ -11,6 +11,7 @@
 #include "platform/classlib/WinApp.h"
 #include "platform/classlib/WindowDC.h"
 #include "shared/market/DrawingResources.h"
+#include "shared/market/LocalStaticRecord.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/WriteReadStandardConfig.h"
 #include "shared/skin/SkinPictures.h"
@@ -442,6 +443,7 @@ LRESULT CVelBaseDialog::OnOpenDataTip(WPARAM wParam, LPARAM lParam)
         !AfxCameFromThisProcess(m_hWnd, OpenDataTipMessage(), wParam, lParam))
         return 0;
     static const CString module = [] {
+        NoteLocalStaticBuilt("CVelBaseDialog::OnOpenDataTip");
         char path[MAX_PATH] = {};
         ::GetModuleFileNameA(AfxGetModuleInstance(), path, MAX_PATH);
         const char* name = std::strrchr(path, '\\');

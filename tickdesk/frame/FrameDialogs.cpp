@@ -5,6 +5,7 @@
 #include "platform/classlib/Menu.h"
 #include "platform/classlib/WinThread.h"
 #include "shared/market/ChatLibrary.h"
+#include "shared/market/LocalStaticRecord.h"
 #include "shared/market/ProgramFolders.h"
 #include "tickdesk/frame/FrameContainers.h"
 #include "tickdesk/pageviews/ZqBaseView.h"
@@ -25,7 +26,7 @@ InsertContentMenuMaker g_insertContentMaker = nullptr;
 
 MenuArray& ContextPopups()
 {
-    static MenuArray popups;
+    static MenuArray popups = (NoteLocalStaticBuilt("AddViewContextMenuItems"), MenuArray());
     return popups;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/classlib/Wnd.h"
 #include "shared/market/MarketTables.h"
 #include "shared/market/MarketBlock.h"
+#include "shared/market/LocalStaticRecord.h"
 #include "shared/market/OutDataPlugin.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/market/StockKey.h"
@@ -183,6 +184,7 @@ OutDataPlugin* GetInfoPlugin()
     if (!plugin) {
         const CString path = GetModuleFolder() + "Briefkit.dll";
         plugin = std::make_unique<OutDataPlugin>(path.GetString());
+        NoteLocalStaticBuilt("GetInfoPlugin");
     }
     return plugin.get();
 }

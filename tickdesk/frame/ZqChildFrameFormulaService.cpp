@@ -13,6 +13,7 @@
 #include "datastore/LocalDataSource.h"
 #include "datastore/SharedQuoteArea.h"
 #include "datastore/StockRealtimeRecord.h"
+#include "shared/market/LocalStaticRecord.h"
 #include "chartlib/indicators/AlertScan.h"
 #include "formula/engine/AlertHit.h"
 #include "formula/engine/AlertRecord.h"
@@ -133,7 +134,7 @@ INT_PTR CollectRange(const void* range)
 LRESULT AnswerHistoryBars(const void* request)
 {
     static BarBlock bars;
-    static BarRecordsAnswer answer;
+    static BarRecordsAnswer answer = (NoteLocalStaticBuilt("AnswerHistoryBars"), BarRecordsAnswer{});
     LocalDataSource* source = GetCalcLocalSource();
     if (request == nullptr || source == nullptr)
         return 0;

@@ -4,6 +4,7 @@
 #include <map>
 #include "chartlib/settings/HotKeys.h"
 #include "chartlib/settings/InfoGradeRights.h"
+#include "chartlib/settings/MainDataObject.h"
 #include "chartlib/settings/PrintColorDC.h"
 #include "chartlib/settings/PublicData.h"
 #include "datastore/LocalCommLibrary.h"
@@ -177,6 +178,24 @@ bool ProbeAdvanceFile(std::string& d) { return NotBuilt("GetAdvanceFilePath", d)
 bool ProbePinyin(std::string& d) { return NotBuilt("pinyin table", d); }
 bool ProbePageSettings(std::string& d) { return NotBuilt("GetPageSettings", d); }
 bool ProbeDownloadDialogs(std::string& d) { return NotBuilt("GetTransferRelay", d); }
+bool ProbeDataTipKey(std::string& d) { return NotBuilt("CVelBaseDialog::OnOpenDataTip", d); }
+bool ProbeCaptionBitmaps(std::string& d) { return NotBuilt("CaptionState", d); }
+bool ProbeInsertContentMenus(std::string& d) { return NotBuilt("CreateInsertContentMenu", d); }
+bool ProbeAppFolder(std::string& d) { return NotBuilt("GetAppFolder", d); }
+bool ProbeInfoPlugin(std::string& d) { return NotBuilt("GetInfoPlugin", d); }
+bool ProbeContextPopups(std::string& d) { return NotBuilt("AddViewContextMenuItems", d); }
+bool ProbeServiceReply(std::string& d) { return NotBuilt("AnswerHistoryBars", d); }
+bool ProbeFundFlowFont(std::string& d) { return NotBuilt("CDrawRFundFlow::TitleFont", d); }
+bool ProbeStyleNames(std::string& d) { return NotBuilt("RuleTextName", d); }
+// The grid's module name is the module folder's cache: filled from the system on first use.
+bool ProbeGridModuleName(std::string& d)
+{
+    return Say(d, !WasLocalStaticBuilt("GetAppFolder"), "the module file name was asked");
+}
+bool ProbeChartDataObject(std::string& d)
+{
+    return Say(d, CountLiveDataObjects() == 0, "a data object exists before any page frame");
+}
 
 const char* const kNone = nullptr;
 
@@ -267,22 +286,22 @@ std::vector<GlobalCatalogueRow>& Rows()
         {kFrame, "g_strWebMenuPath", K::String, "empty", "tickdesk/frame/ZqChildFrameFrameCommands.cpp", "the menu page's path", nullptr},
         // Report grid engine.
         {kGrid, "g_bmpGrid", K::Drawing, "no bitmap", kNone, kNone, nullptr},
-        {kGrid, "g_mapSelfSelected", K::Map, "empty, block size 10", "tickdesk/frame/FrameToolServices.cpp", "LoadSelfSelectedCodeMap", nullptr},
-        {kGrid, "g_strGridModuleName", K::String, "empty", "shared/market/ProgramFolders.cpp", "FolderCaches::moduleFolder", nullptr},
+        {kGrid, "g_mapSelfSelected", K::Map, "empty, block size 10", "tickdesk/grid/SelfSelectedCodes.cpp", "CountSelfSelectedCodes", nullptr},
+        {kGrid, "g_strGridModuleName", K::String, "empty", "shared/market/ProgramFolders.cpp", "FolderCaches::moduleFolder", ProbeGridModuleName},
         {kGrid, "g_mapMarkedCodes", K::Map, "empty, block size 10", kNone, kNone, nullptr},
-        {kGrid, "g_mapColumnGroups", K::Map, "empty, block size 10", "tickdesk/frame/FieldNameMapStartup.cpp", "FindColumnGroup", nullptr},
+        {kGrid, "g_mapColumnGroups", K::Map, "empty, block size 10", "tickdesk/grid/ColumnDictionary.cpp", "GetColumnGroupCount", nullptr},
         // Report tables.
         {kReports, "g_blockReportData", K::ProgramObject, "empty", kNone, kNone, nullptr},
         {kReports, "g_analysisRows", K::Array, "empty", kNone, kNone, nullptr},
         {kReports, "g_cyHScroll", K::SystemValue, "GetSystemMetrics(SM_CYHSCROLL)", "shared/skin/SystemColorsAndMetrics.cpp", "scrollBarY", ProbeScrollHeight},
         // Chart objects, figures and drawing tools.
-        {kChart, "g_chartDataObject", K::ProgramObject, "constructed", "chartlib/settings/MainDataObject.cpp", "the main data object", nullptr},
-        {kChart, "g_mapPendingRequests", K::Map, "empty, block size 10", "chartlib/objects/DataRequestDispatch.cpp", "FlushPendingRequests", nullptr},
+        {kChart, "g_chartDataObject", K::ProgramObject, "constructed", "chartlib/settings/MainDataObject.cpp", "CountLiveDataObjects (one per page frame)", ProbeChartDataObject},
+        {kChart, "g_mapPendingRequests", K::Map, "empty, block size 10", "chartlib/objects/DataRequestDispatch.cpp", "HasPendingRequests", nullptr},
         {kChart, "g_klineStyle", K::ProgramObject, "empty text, zeros", kNone, kNone, nullptr},
         // Chart panes.
         {kPanes, "g_indexPaneItems", K::TextTable, "id -1, values 0, empty text", kNone, kNone, nullptr},
         // Indicator series, painting and background calculation.
-        {kCalc, "g_selectRange", K::Array, "empty", "tickdesk/frame/FrameCalcServices.cpp", "CollectBlockStocks", nullptr},
+        {kCalc, "g_selectRange", K::Array, "empty", "tickdesk/tools/RangeStocks.cpp", "RangeStockArray", nullptr},
         {kCalc, "g_strCalcName", K::String, "empty", kNone, kNone, nullptr},
         {kCalc, "g_calcListA", K::Array, "empty", kNone, kNone, nullptr},
         {kCalc, "g_calcJobs", K::Array, "empty", kNone, kNone, nullptr},
@@ -295,7 +314,7 @@ std::vector<GlobalCatalogueRow>& Rows()
         {kTables, "g_multiChartsNew", K::Array, "empty", kNone, kNone, nullptr},
         {kTables, "g_mapSystemPageNames", K::Map, "empty, block size 10", "tickdesk/pageviews/PageSettings.cpp", "GetSystemPageName", nullptr},
         {kTables, "g_mapViewClasses", K::Map, "empty, block size 10", kNone, kNone, nullptr},
-        {kTables, "g_strLastFinFormula", K::String, "empty", "tickdesk/pageviews/ViewGraphAnalyse.cpp", "LastFinancialFormula", nullptr},
+        {kTables, "g_strLastFinFormula", K::String, "empty", "tickdesk/pageviews/ViewGraphAnalyse.cpp", "PeekLastFinancialFormula", nullptr},
         // Information pages, browser and HTML editor.
         {kInfo, "g_mapInfoTitles", K::Map, "empty, block size 10", kNone, kNone, nullptr},
         {kInfo, "g_strBrowserAssoc", K::String, "empty", kNone, kNone, nullptr},
@@ -316,7 +335,7 @@ std::vector<GlobalCatalogueRow>& Rows()
         {kSettings, "g_mapDisplayFields", K::Map, "empty, block size 10", "tickdesk/settings/DlgShowFields.cpp", "the display-fields dialog", nullptr},
         {kSettings, "g_paletteMetrics", K::SystemValue, "read at start", "shared/skin/SystemColorsAndMetrics.cpp", "GetSystemColorsAndMetrics", ProbePaletteMetrics},
         // Tools, block management and quote alarms.
-        {kTools, "g_haPairs", K::Array, "empty", "tickdesk/tools/Stock2HKDlg.cpp", "CStock2HKDlg (its own pairs)", nullptr},
+        {kTools, "g_haPairs", K::Array, "empty", "tickdesk/tools/Stock2HKDlg.cpp", "GetStock2HKDialog()->Pairs()", nullptr},
 
         // Function-local statics: not built before start-up; built on the function's first call.
         {kCore, "WriteRunLog", K::LocalStatic, "not built", "shared/market/ProgramFolders.cpp", "GetRunLogPath", ProbeRunLog},
@@ -326,25 +345,25 @@ std::vector<GlobalCatalogueRow>& Rows()
         {kStore, "PrepareBarsWithExRights", K::LocalStatic, "not built", kNone, kNone, nullptr},
         {kStore, "the reading routines of the local data files", K::LocalStatic, "not built", kNone, kNone, nullptr},
         {kStore, "a request reader of the local data source", K::LocalStatic, "not built", kNone, kNone, nullptr},
-        {kSkin, "CVelBaseDialog::OnOpenDataTip", K::LocalStatic, "not built", "shared/skin/VelBaseDialog.cpp", "the program's file name", nullptr},
+        {kSkin, "CVelBaseDialog::OnOpenDataTip", K::LocalStatic, "not built", "shared/skin/VelBaseDialog.cpp", "the program's file name", ProbeDataTipKey},
         {kSkin, "ShowDataTip", K::LocalStatic, "not built", "shared/skin/DataTipAccess.cpp", "the DialogTip.cfg path", nullptr},
-        {kShell, "the main frame's caption-drawing routines", K::LocalStatic, "not built", "tickdesk/shell/MenuBarHooks.cpp", "LoadBitmapFile", nullptr},
+        {kShell, "the main frame's caption-drawing routines", K::LocalStatic, "not built", "tickdesk/shell/MenuBarHooks.cpp", "State (the caption bitmaps)", ProbeCaptionBitmaps},
         {kPages, "the favourites and history dialog", K::LocalStatic, "not built", kNone, kNone, nullptr},
-        {kPages, "CreateInsertContentMenu", K::LocalStatic, "not built", kNone, kNone, nullptr},
+        {kPages, "CreateInsertContentMenu", K::LocalStatic, "not built", "tickdesk/pages/InsertContentMenus.cpp", "Menus", ProbeInsertContentMenus},
         {kPages, "GetPageSettings", K::LocalStatic, "not built", "tickdesk/pages/PageSettingsAccess.cpp", "GetPageSettings", ProbePageSettings},
         {kPages, "the status bar", K::LocalStatic, "not built", kNone, kNone, nullptr},
-        {kPages, "GetAppFolder", K::LocalStatic, "not built", "shared/market/ProgramFolders.cpp", "GetModuleFolder", nullptr},
-        {kFrame, "the page frame's plug-in loader", K::LocalStatic, "not built", "shared/market/OutDataPlugin.cpp", "OutDataPlugin", nullptr},
-        {kFrame, "AddViewContextMenuItems", K::LocalStatic, "not built", kNone, kNone, nullptr},
-        {kFrame, "the page frame's service routine", K::LocalStatic, "not built", kNone, kNone, nullptr},
+        {kPages, "GetAppFolder", K::LocalStatic, "not built", "shared/market/ProgramFolders.cpp", "GetModuleFolder", ProbeAppFolder},
+        {kFrame, "the page frame's plug-in loader", K::LocalStatic, "not built", "tickdesk/frame/FrameServices.cpp", "GetInfoPlugin", ProbeInfoPlugin},
+        {kFrame, "AddViewContextMenuItems", K::LocalStatic, "not built", "tickdesk/frame/FrameDialogs.cpp", "ContextPopups", ProbeContextPopups},
+        {kFrame, "the page frame's service routine", K::LocalStatic, "not built", "tickdesk/frame/ZqChildFrameFormulaService.cpp", "AnswerHistoryBars", ProbeServiceReply},
         {kFrame, "the split child frame", K::LocalStatic, "not built", kNone, kNone, nullptr},
         {kGrid, "two row fillers of CZqGridTable", K::LocalStatic, "not built", kNone, kNone, nullptr},
         {kCalc, "two routines of the calculation launcher", K::LocalStatic, "not built", kNone, kNone, nullptr},
         {kTables, "BuildRankingMenu", K::LocalStatic, "not built", "tickdesk/pageviews/TableWindowMenus.cpp", "kBuiltIn", nullptr},
         {kPanels, "the quote-table base and the Hong Kong quote tables", K::LocalStatic, "not built", kNone, kNone, nullptr},
-        {kPanels, "the fund-flow figure", K::LocalStatic, "not built", "chartlib/quotepanels/DrawRFundFlow.cpp", "lfFaceName", nullptr},
+        {kPanels, "the fund-flow figure", K::LocalStatic, "not built", "chartlib/quotepanels/DrawRFundFlow.cpp", "CDrawRFundFlow::TitleFont", ProbeFundFlowFont},
         {kInfo, "the browser tab manager", K::LocalStatic, "not built", "tickdesk/info/ZqHtmlManView.cpp", "kSizeTexts", nullptr},
-        {kInfo, "the HTML editor's style routine", K::LocalStatic, "not built", "tickdesk/info/HtmlStyleRef.cpp", "background-color:", nullptr},
+        {kInfo, "the HTML editor's style routine", K::LocalStatic, "not built", "tickdesk/info/HtmlStyleRef.cpp", "RuleTextName", ProbeStyleNames},
         {kInfo, "five other routines of the HTML editor", K::LocalStatic, "not built", "tickdesk/info/HtmlUnsupportedTagFilter.cpp", "COLGROUP", nullptr},
         {kSettings, "the accessor of the download dialogs", K::LocalStatic, "not built", "tickdesk/settings/DataDownloadTempl.cpp", "GetTransferRelay", ProbeDownloadDialogs},
         {kTools, "a page of the block-maintenance wizard", K::LocalStatic, "not built", kNone, kNone, nullptr},

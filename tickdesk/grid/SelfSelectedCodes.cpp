@@ -42,6 +42,8 @@ void LoadSelfSelectedCodeMap()
         }
 }
 
+int CountSelfSelectedCodes() { return static_cast<int>(Held().stocks.size()); }
+
 bool IsSelfSelectedCode(const char* code)
 {
     return code != nullptr && Held().codes.count(code) != 0;

@@ -1,6 +1,7 @@
 #include "tickdesk/info/HtmlStyleRef.h"
 #include <cstdlib>
 #include <cstring>
+#include "shared/market/LocalStaticRecord.h"
 #include "tickdesk/info/HtmlTextHelpers.h"
 
 namespace {
@@ -17,6 +18,7 @@ constexpr int kRuleProperties = 10;  // ids with a rule-text name
 const CString& RuleTextName(int id)
 {
     static const CString* const names = [] {
+        NoteLocalStaticBuilt("RuleTextName");
         static const char* const texts[kRuleProperties] = {
             "background-color:", "color:",       "border:", "border-width:", "border-style:",
             "font-size:",        "font-family:", "width:",  "height:",       "text-decoration:"};

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 #include "platform/classlib/Object.h"
+#include "shared/market/LocalStaticRecord.h"
 #include "tickdesk/frame/FrameDialogs.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pages/ObjectFiles.h"
@@ -20,7 +21,7 @@ struct InsertMenus {
 
 InsertMenus& Menus()
 {
-    static InsertMenus menus;
+    static InsertMenus menus = (NoteLocalStaticBuilt("CreateInsertContentMenu"), InsertMenus());
     return menus;
 }
 

@@ -11,9 +11,19 @@ END_MESSAGE_MAP()
 
 CViewGraphAnalyse::CViewGraphAnalyse() {}
 
-CString& CViewGraphAnalyse::LastFinancialFormula()
+namespace {
+CString& HeldFinancialFormula()
 {
     static CString name;
+    return name;
+}
+}  // namespace
+
+CString CViewGraphAnalyse::PeekLastFinancialFormula() { return HeldFinancialFormula(); }
+
+CString& CViewGraphAnalyse::LastFinancialFormula()
+{
+    CString& name = HeldFinancialFormula();
     if (name.IsEmpty())
         if (CWinApp* pApp = AfxGetApp())
             name = pApp->GetProfileString("UserData", "LastFinFormula", "");

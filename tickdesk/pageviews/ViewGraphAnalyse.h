@@ -20,6 +20,8 @@ public:
     // The last financial formula's name, program-wide: read once from the profile
     // ("UserData", "LastFinFormula") while it is empty.
     static CString& LastFinancialFormula();
+    // The name as held now, without reading the profile.
+    static CString PeekLastFinancialFormula();
 
 protected:
     afx_msg LRESULT OnInfoModuleMessage(WPARAM wParam, LPARAM lParam);

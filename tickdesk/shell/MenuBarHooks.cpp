@@ -5,6 +5,7 @@
 #include "platform/classlib/Font.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/PlainFileName.h"
+#include "shared/market/LocalStaticRecord.h"
 #include "shared/market/ProgramFolders.h"
 #include "shared/skin/SkinPictures.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
@@ -30,7 +31,7 @@ struct CaptionState {
 
 CaptionState& State()
 {
-    static CaptionState state;
+    static CaptionState state = (NoteLocalStaticBuilt("CaptionState"), CaptionState());
     return state;
 }
 

@@ -1,22 +1,28 @@
 #include "tickdesk/shell/StartStateProbes.h"
 #include <cstring>
 #include "chartlib/indicators/MoveCostSettings.h"
+#include "chartlib/objects/DataRequestDispatch.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/FormulaEngineLibrary.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/CommNotifyWindowList.h"
 #include "tickdesk/frame/FrameServices.h"
 #include "tickdesk/frame/RequestRoad.h"
+#include "tickdesk/grid/ColumnDictionary.h"
+#include "tickdesk/grid/SelfSelectedCodes.h"
 #include "tickdesk/infoservice/DynNewsShared.h"
 #include "tickdesk/infoservice/OrnStockYjbg.h"
 #include "tickdesk/pages/InsertContentMenus.h"
 #include "tickdesk/pages/PageTemplates.h"
+#include "tickdesk/pageviews/ViewGraphAnalyse.h"
 #include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/shell/MainFrmTopTitle.h"
 #include "tickdesk/shell/MenuXP.h"
 #include "tickdesk/shell/OpeningPrompt.h"
 #include "tickdesk/shell/SuperTitle.h"
 #include "tickdesk/shell/Tickdesk.h"
+#include "tickdesk/tools/RangeStocks.h"
+#include "tickdesk/tools/Stock2HKDlg.h"
 
 namespace {
 
@@ -92,6 +98,22 @@ bool ProbeNewsBarStyle(std::string& d)
     return Say(d, std::memcmp(&GetDynNewsShared().settings, &defaults, sizeof defaults) == 0, "not the defaults");
 }
 
+// The report grid, the chart objects, the calculation's range and the table windows.
+bool ProbeSelfSelected(std::string& d) { return Say(d, CountSelfSelectedCodes() == 0, "self-selected codes held"); }
+bool ProbeColumnGroups(std::string& d) { return Say(d, GetColumnGroupCount() == 0, "column groups registered"); }
+bool ProbePendingRequests(std::string& d) { return Say(d, !HasPendingRequests(), "a request batch is pending"); }
+bool ProbeSelectRange(std::string& d) { return Say(d, RangeStockArray().GetSize() == 0, "the range holds stocks"); }
+bool ProbeLastFinFormula(std::string& d)
+{
+    return Say(d, CViewGraphAnalyse::PeekLastFinancialFormula().IsEmpty(), "a finance formula is held");
+}
+// The pairs live in the one comparison window, which no start has opened.
+bool ProbeHaPairs(std::string& d)
+{
+    const CStock2HKDlg* dialog = GetStock2HKDialog();
+    return Say(d, dialog == nullptr || dialog->Pairs().empty(), "A/H pairs held");
+}
+
 }  // namespace
 
 void InstallStartStateProbes()
@@ -121,6 +143,12 @@ void InstallStartStateProbes()
     SetStartProbe("g_newsBarFont", ProbeNewsBarFont);
     SetStartProbe("g_newsBarFields", ProbeNewsBarFields);
     SetStartProbe("g_newsBarImages", ProbeNewsBarImages);
+    SetStartProbe("g_mapSelfSelected", ProbeSelfSelected);
+    SetStartProbe("g_mapColumnGroups", ProbeColumnGroups);
+    SetStartProbe("g_mapPendingRequests", ProbePendingRequests);
+    SetStartProbe("g_selectRange", ProbeSelectRange);
+    SetStartProbe("g_strLastFinFormula", ProbeLastFinFormula);
+    SetStartProbe("g_haPairs", ProbeHaPairs);
 }
 
 StartStateReport CheckProgramStartState()

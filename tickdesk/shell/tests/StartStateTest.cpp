@@ -165,6 +165,8 @@ TEST(StartStateChild, StartsOnce)
         report << "fail " << failure << "\n";
     for (const std::string& failure : afterStart.failures)
         report << "used " << failure.substr(0, failure.find(':')) << "\n";
+    for (const std::string& name : g_report.unprobed)
+        report << "unprobed " << name << "\n";
     report << "manager built " << (managerBuilt ? 1 : 0) << "\n";
     report << "download dialogs built " << (relaysBuilt ? 1 : 0) << "\n";
     report << "download dialogs release " << (Registered("transfer relays") ? 1 : 0) << "\n";
@@ -191,6 +193,15 @@ TEST(StartState, AFreshProgramFolderStartsFromTheCataloguesState)
                                "g_mapMenuXPWindows", "g_mapPageTemplates", "g_pLocalComm", "g_mapPageFrames",
                                "g_notifyWindows"})
         EXPECT_TRUE(Has(lines, std::string("used ") + object)) << object;
+    // The grid's, the chart objects', the range's and the table windows' objects and the local
+    // statics recorded as built are among the probed.
+    for (const char* object : {"g_mapSelfSelected", "g_strGridModuleName", "g_mapColumnGroups", "g_chartDataObject",
+                               "g_mapPendingRequests", "g_selectRange", "g_strLastFinFormula", "g_haPairs", "GetAppFolder",
+                               "CVelBaseDialog::OnOpenDataTip", "the main frame's caption-drawing routines",
+                               "CreateInsertContentMenu", "the page frame's plug-in loader", "AddViewContextMenuItems",
+                               "the page frame's service routine", "the fund-flow figure",
+                               "the HTML editor's style routine"})
+        EXPECT_FALSE(Has(lines, std::string("unprobed ") + object)) << object;
 }
 
 // A folder holding the settings of a long run, and then what a whole start and close wrote
