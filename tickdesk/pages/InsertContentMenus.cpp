@@ -254,8 +254,14 @@ void DestroyInsertContentMenus()
     m.table.clear();
 }
 
-HMENU GetUnitContextMenu() { return Menus().unitMenu; }
+// Both are asked by the start-state check too, where the table must stay unbuilt.
+HMENU GetUnitContextMenu() { return WasLocalStaticBuilt("CreateInsertContentMenu") ? Menus().unitMenu : NULL; }
 
-HMENU GetInsertContentPopup() { return Menus().popup; }
+HMENU GetInsertContentPopup() { return WasLocalStaticBuilt("CreateInsertContentMenu") ? Menus().popup : NULL; }
 
-int CountInsertContentEntries() { return static_cast<int>(Menus().table.size()); }
+int CountInsertContentEntries()
+{
+    if (!WasLocalStaticBuilt("CreateInsertContentMenu"))
+        return 0;
+    return static_cast<int>(Menus().table.size());
+}
