@@ -11,6 +11,7 @@
 #include "formula/engine/SeriesOperators.h"
 #include "formula/engine/SharedCalls.h"
 #include "formula/engine/ThreadSlot.h"
+#include "formula/engine/TreeKeptWays.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ struct KeptTable {
 };
 // Two slots to each address hash: with one, two lines of a formula whose trees met in a slot
 // planned each other's table away for every security of a screening.
-constexpr int kKeptWays = 2;
+constexpr size_t kKeptWays = 2;
 constexpr int kKeptSets = 16;
 
 // This thread's plan (null outside a last-bars evaluation) and the tables it planned last.
@@ -57,17 +58,7 @@ PlanThread& ThisThread() { return PlanSlot().Get(); }
 // The slot that holds the tree's table, else the one of its two used least lately, to plan it into.
 KeptTable& KeptSlotOf(PlanThread& thread, const ExprNode* tree) {
     const uintptr_t key = reinterpret_cast<uintptr_t>(tree);
-    KeptTable* set = thread.kept + (key >> 4 ^ key >> 10) % kKeptSets * kKeptWays;
-    KeptTable* slot = set;
-    for (int way = 0; way < kKeptWays; ++way) {
-        if (set[way].tree == tree) {
-            slot = &set[way];
-            break;
-        }
-        if (set[way].used < slot->used) slot = &set[way];
-    }
-    slot->used = ++thread.uses;
-    return *slot;
+    return TreeKeptWay(thread.kept + (key >> 4 ^ key >> 10) % kKeptSets * kKeptWays, kKeptWays, tree, thread.uses);
 }
 
 const FunctionCallRecord* CallRecordOf(const ExprNode* node) {

@@ -8,6 +8,7 @@
 #include "formula/engine/FunctionCallRecord.h"
 #include "formula/engine/NameBindings.h"
 #include "formula/engine/ThreadSlot.h"
+#include "formula/engine/TreeKeptWays.h"
 
 namespace {
 
@@ -106,16 +107,7 @@ SharedThread& ThisThread() { return SharedSlot().Get(); }
 GroupPlan& PlanSlotOf(const ExprNode* tree) {
     SharedThread& thread = ThisThread();
     GroupPlan* set = thread.plans + (reinterpret_cast<uintptr_t>(tree) >> 4) % kPlanSets * kPlanWays;
-    GroupPlan* slot = set;
-    for (size_t way = 0; way < kPlanWays; ++way) {
-        if (set[way].tree == tree) {
-            slot = &set[way];
-            break;
-        }
-        if (set[way].used < slot->used) slot = &set[way];
-    }
-    slot->used = ++thread.uses;
-    return *slot;
+    return TreeKeptWay(set, kPlanWays, tree, thread.uses);
 }
 
 }  // namespace

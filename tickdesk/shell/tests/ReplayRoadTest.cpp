@@ -2,6 +2,7 @@
 // 播放 runs, the page paints the candles the player has revealed, from the first bar on, and none
 // of the bars it still hides; 关闭 brings the last bars back.
 #include "DemoProgramRoad.h"  // first: it brings the sockets header
+#include "PagePicture.h"
 #include <algorithm>
 #include <vector>
 #include "chartlib/objects/DrawTechKLine.h"
@@ -11,44 +12,11 @@
 
 namespace {
 
-// The page's last painted picture (its back buffer), 0xRRGGBB per pixel, top row first.
-struct BackBuffer {
-    CRect device;
-    std::vector<uint32_t> pixels;
-    bool Read(CViewCutPage* page)
-    {
-        device = page->GetBackBufferRect();
-        auto bitmap = static_cast<HBITMAP>(page->GetBackBuffer().m_hObject);
-        if (bitmap == NULL || device.IsRectEmpty())
-            return false;
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = device.Width();
-        info.bmiHeader.biHeight = -device.Height();
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        pixels.assign(static_cast<size_t>(device.Width()) * device.Height(), 0);
-        HDC screen = ::GetDC(NULL);
-        const int rows = ::GetDIBits(screen, bitmap, 0, device.Height(), pixels.data(), &info, DIB_RGB_COLORS);
-        ::ReleaseDC(NULL, screen);
-        return rows == device.Height();
-    }
-    uint32_t At(int x, int y) const
-    {
-        x -= device.left;
-        y -= device.top;
-        if (x < 0 || y < 0 || x >= device.Width() || y >= device.Height())
-            return ~0u;
-        return pixels[static_cast<size_t>(y) * device.Width() + x] & 0xFFFFFFu;
-    }
-};
-
 uint32_t Rgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
 
 // Whether the bar's candle shows: a pixel of the rise or the fall colour on its column between
 // its high and its low.
-bool CandleShown(CViewCutPage* page, CDrawTechKLine* figure, const BackBuffer& picture, int index)
+bool CandleShown(CViewCutPage* page, CDrawTechKLine* figure, const PagePicture& picture, int index)
 {
     const ColorItem* rise = GetPublicData()->GetColorMember(41);
     const ColorItem* fall = GetPublicData()->GetColorMember(42);
@@ -77,7 +45,7 @@ int LastCandlesShown(CViewCutPage* page, CDrawTechKLine* figure, int bars)
 {
     page->Invalidate(FALSE);
     page->UpdateWindow();
-    BackBuffer picture;
+    PagePicture picture;
     if (!picture.Read(page))
         return -1;
     int shown = 0;
@@ -129,7 +97,7 @@ TEST_F(ReplayRoad, PlayPaintsTheRevealedCandlesAndHidesTheRest)
             firstShown = candles->firstVisible;
             page->Invalidate(FALSE);
             page->UpdateWindow();
-            BackBuffer picture;
+            PagePicture picture;
             painted = picture.Read(page);
             const int shown = std::min(candles->barCount, candles->firstVisible + candles->visibleCount);
             for (int i = candles->firstVisible; painted && i < shown; ++i) {
