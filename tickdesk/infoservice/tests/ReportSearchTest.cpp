@@ -353,7 +353,10 @@ TEST_F(ReportSearchTest, StopQuestionAnsweredNoChangesNothing)
     COrnStockYjbg* w = GetReportWindow(nullptr, TRUE);
     w->SetStyleFile(style.c_str());
     ASSERT_TRUE(w->StartWithStocks(&stocks));
-    PumpUntil([&] { return server.IsHolding(); });
+    // The worker's first bytes may take long on a loaded machine; the question is asked only
+    // of a running download.
+    PumpUntil([&] { return server.IsHolding(); }, 60000);
+    ASSERT_TRUE(server.IsHolding()) << "the download never reached the server";
     g_boxAnswer = IDNO;
     w->OnOK();  // the button reads 停止
     ASSERT_EQ(Boxes().size(), 1u);

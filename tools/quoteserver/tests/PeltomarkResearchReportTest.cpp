@@ -194,20 +194,28 @@ TEST(PeltomarkEndToEnd, TheReportSearchCommandListsAndOpensTheServersReports)
     ASSERT_TRUE(WaitUntil([&] { return (view = FindHtmlView(program)) != nullptr; }, 20000)) << "no page view";
     PeltomarkProgram::KeepOnTop(view);
     RECT client{};
-    ::GetClientRect(view, &client);
+    // Found, the view may not have its size yet on a loaded machine.
+    WaitUntil([&] { return ::GetClientRect(view, &client) && client.bottom > 20 && client.right > 20; }, 20000);
     // Clicks over the page until one lands on a report link: the download dialog opens, and the
     // report arrives whole before anything is opened, so the question naming it comes last.
     HWND download = nullptr, box = nullptr;
     std::string question;
-    for (int y = 4; y < client.bottom && download == nullptr && box == nullptr; y += 6) {
-        for (int x = 4; x < client.right && x < 200 && download == nullptr && box == nullptr; x += 12) {
-            // Posted, as the user's clicks come: the view hears its control's notices only
-            // outside a message sent from another thread.
-            ::PostMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-            ::PostMessageA(view, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-            ::Sleep(30);
-            download = FindTopLevel(program.ProcessId(), "下载...");
-            box = FindMessageBox(program.ProcessId(), "是否打开附件", &question);
+    // A loaded machine may lay the page out only while the first sweep runs: sweep again.
+    for (int sweep = 0; sweep < 3 && download == nullptr && box == nullptr; ++sweep) {
+        if (sweep > 0) {
+            ::Sleep(2000);
+            ::GetClientRect(view, &client);
+        }
+        for (int y = 4; y < client.bottom && download == nullptr && box == nullptr; y += 6) {
+            for (int x = 4; x < client.right && x < 200 && download == nullptr && box == nullptr; x += 12) {
+                // Posted, as the user's clicks come: the view hears its control's notices only
+                // outside a message sent from another thread.
+                ::PostMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+                ::PostMessageA(view, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+                ::Sleep(30);
+                download = FindTopLevel(program.ProcessId(), "下载...");
+                box = FindMessageBox(program.ProcessId(), "是否打开附件", &question);
+            }
         }
     }
     // Under load the program may still be working through the posted clicks.
