@@ -79,6 +79,10 @@ private:
             SOCKET s = ::accept(m_listen, nullptr, nullptr);
             if (s == INVALID_SOCKET)
                 return;
+            // Connections are served one at a time: a peer that connects and says nothing (another
+            // program on this machine trying a port it had known) must not keep the tests' out.
+            const DWORD quiet = 10000;
+            ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&quiet), sizeof quiet);
             std::string request;
             char buf[4096];
             while (request.find("\r\n\r\n") == std::string::npos) {
@@ -86,6 +90,10 @@ private:
                 if (n <= 0)
                     break;
                 request.append(buf, static_cast<size_t>(n));
+            }
+            if (request.empty()) {
+                ::closesocket(s);
+                continue;
             }
             const std::string line = request.substr(0, request.find("\r\n"));
             CannedAnswer answer{"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close", ""};
