@@ -356,7 +356,8 @@ TEST_F(ReportSearchTest, StopQuestionAnsweredNoChangesNothing)
     // The worker's first bytes may take long on a loaded machine; the question is asked only
     // of a running download.
     PumpUntil([&] { return server.IsHolding(); }, 60000);
-    ASSERT_TRUE(server.IsHolding()) << "the download never reached the server";
+    ASSERT_TRUE(server.IsHolding()) << "the download never reached the server; it heard " << server.Requests().size()
+                                    << " requests, status \"" << w->GetStatusText() << "\"";
     g_boxAnswer = IDNO;
     w->OnOK();  // the button reads 停止
     ASSERT_EQ(Boxes().size(), 1u);
