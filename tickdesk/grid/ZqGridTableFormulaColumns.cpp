@@ -208,7 +208,7 @@ void CZqGridTable::RefreshFormulaCells()
     }
     RECT range;
     GetVisibleNonFixedCellRange(&range, nullptr);
-    for (int row = range.top; row < range.bottom; ++row) {
+    for (int row = range.top; row <= range.bottom; ++row) {
         const StockEntry* stock = GetRowStock(row);
         for (int col = 0; stock != nullptr && col < m_colCount; ++col)
             if (ColumnDescriptor* column = GetColumnObject(col); column != nullptr && IsFormulaColumnId(column->ColumnId()))
