@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <winperf.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -30,7 +31,15 @@ public:
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESHOWWINDOW;
         startup.wShowWindow = show;
-        ok = ::CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info) != 0;
+        // A loaded machine can refuse a start now and then (the child dies in its own start-up);
+        // a few tries keep that out of the activator's checks, and the last error is told.
+        for (int tries = 0; tries < 5 && !ok; ++tries) {
+            ok = ::CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info) != 0;
+            if (!ok) {
+                std::printf("note: starting notepad failed, error %lu\n", ::GetLastError());
+                ::Sleep(500);
+            }
+        }
         if (ok)
             ::WaitForInputIdle(info.hProcess, 10000);
     }
