@@ -207,7 +207,7 @@ namespace fused {
 
 bool WideKernelsInUse() { return WideSwitch().load(std::memory_order_relaxed); }
 
-void ValuesIn(const CalcValue* in, double* to, int n) {
+void ValuesInBlock(const CalcValue* in, double* to, int n) {
     if (WideKernelsInUse()) return WideValuesIn(in, to, n);
     // A pair to a store: the two-bar kernels' load of the pair then takes it from that store.
     int j = 0;
@@ -215,7 +215,7 @@ void ValuesIn(const CalcValue* in, double* to, int n) {
     if (j < n) to[j] = in[j].value;
 }
 
-void ValuesOut(const double* from, CalcValue* out, int n) {
+void ValuesOutBlock(const double* from, CalcValue* out, int n) {
     if (WideKernelsInUse()) return WideValuesOut(from, out, n);
     for (int j = 0; j < n; ++j) out[j].value = from[j];
 }
