@@ -11,6 +11,7 @@
 #include "formula/engine/FunExpresion.h"
 #include "formula/engine/FunctionCallRecord.h"
 #include "formula/engine/FusedPlan.h"
+#include "formula/engine/FusedWideKernels.h"
 #include "formula/engine/JointPass.h"
 #include "formula/engine/LastBarsPlan.h"
 #include "formula/engine/RecursiveChain.h"
@@ -81,13 +82,12 @@ __attribute__((noinline)) void RunBlocks(const Plan& plan, const NodeResult* res
         AdvanceWithFollower(chains.started, chains.count, start + m, follower, start);
         FollowingLine::Progress(follower);
         for (int g = 0; g < gatherCount; ++g) {
-            const CalcValue* in = results[gathers[g]].elements + start;
             double* to = blocks[gathers[g]];
-            for (int j = 0; j < written[g]; ++j) to[j] = in[j].value;
+            ValuesIn(results[gathers[g]].elements + start, to, written[g]);
             if (even != m) to[m] = kInvalidValue;
         }
         RunKernels(steps, stepCount, blocks, even);
-        for (int j = 0; j < m; ++j) out[start + j].value = root[j];
+        ValuesOut(root, out + start, m);
     }
     RunRecursiveChains(chains.started, chains.count);
     FollowingLine::End(follower);

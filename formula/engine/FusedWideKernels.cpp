@@ -163,6 +163,28 @@ void DivideNumberBy(const double*, const double* r, double ln, double, int, doub
     OverBlock(m, [=]<class W>(int j) { W::Store(out + j, DivideNumberOf<W>(W::Set(ln), W::Load(r + j))); });
 }
 
+__attribute__((noinline)) void WideValuesIn(const CalcValue* in, double* to, int n) {
+    int j = 0;
+    for (; j + 4 <= n; j += 4) {
+        const __m256d a = _mm256_loadu_pd(&in[j].value), b = _mm256_loadu_pd(&in[j + 2].value);
+        _mm256_storeu_pd(to + j, _mm256_permute4x64_pd(_mm256_unpacklo_pd(a, b), 0xD8));
+    }
+    for (; j < n; ++j) to[j] = in[j].value;
+}
+
+__attribute__((noinline)) void WideValuesOut(const double* from, CalcValue* out, int n) {
+    int j = 0;
+    for (; j + 4 <= n; j += 4) {
+        const __m256d v = _mm256_loadu_pd(from + j);
+        const __m128d low = _mm256_castpd256_pd128(v), high = _mm256_extractf128_pd(v, 1);
+        _mm_storel_pd(&out[j].value, low);
+        _mm_storeh_pd(&out[j + 1].value, low);
+        _mm_storel_pd(&out[j + 2].value, high);
+        _mm_storeh_pd(&out[j + 3].value, high);
+    }
+    for (; j < n; ++j) out[j].value = from[j];
+}
+
 }  // namespace
 
 #pragma GCC pop_options
@@ -184,6 +206,19 @@ std::atomic<bool>& WideSwitch() {
 namespace fused {
 
 bool WideKernelsInUse() { return WideSwitch().load(std::memory_order_relaxed); }
+
+void ValuesInBlock(const CalcValue* in, double* to, int n) {
+    if (WideKernelsInUse()) return WideValuesIn(in, to, n);
+    // A pair to a store: the two-bar kernels' load of the pair then takes it from that store.
+    int j = 0;
+    for (; j + 2 <= n; j += 2) _mm_storeu_pd(to + j, _mm_loadh_pd(_mm_load_sd(&in[j].value), &in[j + 1].value));
+    if (j < n) to[j] = in[j].value;
+}
+
+void ValuesOutBlock(const double* from, CalcValue* out, int n) {
+    if (WideKernelsInUse()) return WideValuesOut(from, out, n);
+    for (int j = 0; j < n; ++j) out[j].value = from[j];
+}
 
 bool UseWideKernels(bool on) {
     static const bool has = ProcessorHasWideLanes();

@@ -3,6 +3,7 @@
 // Each lane makes the IEEE operation of the two-bar kernel, and no multiply-add is fused, so
 // both give the same bits.
 #pragma once
+#include "formula/engine/CalcValue.h"
 #include "formula/engine/FusedPlan.h"
 
 namespace fused {
@@ -23,5 +24,20 @@ BlockKernel WideDivisionKernel(LaneShape shape);
 // Whether kernel is the wide kernel of the code and shape, whether they are in use now or not
 // (a step planned before they were turned off keeps its kernel).
 bool IsWideBinaryKernel(BlockKernel kernel, int code, LaneShape shape);
+
+// The values of n elements into a block of doubles, and a block's doubles into the values of n
+// elements (their attachments left alone): four at a time with the wide kernels, so that a
+// wide kernel's load of four takes them from one store.
+void ValuesInBlock(const CalcValue* in, double* to, int n);
+void ValuesOutBlock(const double* from, CalcValue* out, int n);
+// A last-bars plan's few bars are copied where they stand.
+inline void ValuesIn(const CalcValue* in, double* to, int n) {
+    if (n >= 4) return ValuesInBlock(in, to, n);
+    for (int j = 0; j < n; ++j) to[j] = in[j].value;
+}
+inline void ValuesOut(const double* from, CalcValue* out, int n) {
+    if (n >= 4) return ValuesOutBlock(from, out, n);
+    for (int j = 0; j < n; ++j) out[j].value = from[j];
+}
 
 }  // namespace fused

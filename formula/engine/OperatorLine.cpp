@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
+#include "formula/engine/FusedWideKernels.h"
 #include "formula/engine/NameBindings.h"
 #include "formula/engine/NameLookup.h"
 
@@ -105,13 +106,11 @@ void OperatorLine::RunBlocks(int32_t to) {
         for (int g = 0; g < s_.gatherCount; ++g) {
             const CalcValue* in = (s_.gathersB[g] ? b_ : a_) + start;
             double* block = blocks[s_.gathers[g]];
-            // A pair to a store: the kernels' load of the pair then takes it from that store.
-            for (int j = 0; j < m; j += 2)
-                _mm_store_pd(block + j, _mm_set_pd(j + 1 < m ? in[j + 1].value : kInvalidValue, in[j].value));
+            fused::ValuesIn(in, block, m);
+            if (even != m) block[m] = kInvalidValue;
         }
         RunKernels(s_.steps, s_.stepCount, blocks, even);
-        const double* root = blocks[s_.root];
-        for (int j = 0; j < m; ++j) out_[start + j].value = root[j];
+        fused::ValuesOut(blocks[s_.root], out_ + start, m);
     }
     done_ = std::max(done_, to);
 }

@@ -7,6 +7,25 @@
 #pragma GCC push_options
 #pragma GCC target("avx2,no-fma")
 
+void WindowSumBlock::LayFour(const CalcValue* x, int64_t first, int32_t end, int64_t e) {
+    base_ = first;
+    e_ = e;
+    const int32_t length = static_cast<int32_t>(end - base_);
+    const CalcValue* in = x + base_;
+    const __m256d invalid = _mm256_set1_pd(kInvalidValue);
+    __m256d seen = _mm256_setzero_pd();
+    int32_t k = 0;
+    for (; k + 4 <= length; k += 4) {
+        // Each 16-byte element's value, in bar order; an invalid one gives +0.0.
+        const __m256d a = _mm256_loadu_pd(&in[k].value), b = _mm256_loadu_pd(&in[k + 2].value);
+        const __m256d v = _mm256_permute4x64_pd(_mm256_unpacklo_pd(a, b), 0xD8);
+        const __m256d bad = _mm256_cmp_pd(v, invalid, _CMP_EQ_OQ);
+        _mm256_storeu_pd(values_ + k, _mm256_andnot_pd(bad, v));
+        seen = _mm256_or_pd(seen, bad);
+    }
+    FinishLay(in, k, length, _mm256_movemask_pd(seen) == 0);
+}
+
 namespace {
 
 // The sums of the windows ending at bars i to i + 3, each lane adding in bar order.
@@ -59,7 +78,7 @@ __attribute__((noinline)) void WriteQuadMeans(const CalcValue* x, CalcValue* out
     WindowSumBlock b;
     for (int32_t block = from; block < to; block += WindowSumBlock::kBars) {
         const int32_t blockEnd = to - block > WindowSumBlock::kBars ? block + WindowSumBlock::kBars : to;
-        b.Lay(x, block - e + 1, blockEnd, e);
+        b.LayFour(x, block - e + 1, blockEnd, e);
         int32_t i = SixteenWindows(b, block, blockEnd, divisor, out);
         for (; i + 3 < blockEnd; i += 4) StoreQuad(b, i, _mm256_div_pd(QuadSum(b, i), divisor), out);
         for (; i + 1 < blockEnd; i += 2) b.Store(i, _mm_div_pd(b.PairSum(i), pairDivisor), out);

@@ -15,20 +15,27 @@ public:
     static constexpr int64_t kMaxWindow = 256;
     static constexpr int32_t kBars = 512;
 
-    // Bars [first, end) of x, for the windows of e bars ending in the block.
+    // Bars [first, end) of x, for the windows of e bars ending in the block: two elements a load,
+    // the valid elements counted only when some element is invalid.
     void Lay(const CalcValue* x, int64_t first, int32_t end, int64_t e) {
         base_ = first;
         e_ = e;
         const int32_t length = static_cast<int32_t>(end - base_);
-        counted_[0] = 0;
-        for (int32_t k = 0; k < length; ++k) {
-            const double v = x[base_ + k].value;
-            const bool valid = !IsInvalidValue(v);
-            values_[k] = valid ? v : 0.0;
-            counted_[k + 1] = counted_[k] + (valid ? 1 : 0);
+        const CalcValue* in = x + base_;
+        const __m128d invalid = _mm_set1_pd(kInvalidValue);
+        __m128d seen = _mm_setzero_pd();
+        int32_t k = 0;
+        for (; k + 2 <= length; k += 2) {
+            const __m128d v = _mm_loadh_pd(_mm_load_sd(&in[k].value), &in[k + 1].value);
+            const __m128d bad = _mm_cmpeq_pd(v, invalid);
+            _mm_store_pd(values_ + k, _mm_andnot_pd(bad, v));
+            seen = _mm_or_pd(seen, bad);
         }
-        allValid_ = counted_[length] == length;
+        FinishLay(in, k, length, _mm_movemask_pd(seen) == 0);
     }
+    // Lay's work with AVX2, four elements a load (only where the processor has it): the same
+    // doubles, and the valid elements counted only when some element is invalid.
+    void LayFour(const CalcValue* x, int64_t first, int32_t end, int64_t e);
     int64_t Period() const { return e_; }
     // The first element of the window ending at bar i.
     const double* Window(int32_t i) const { return values_ + (i - base_) - (e_ - 1); }
@@ -60,6 +67,20 @@ public:
     }
 
 private:
+    // The elements of [k, length) laid out one at a time, and the counts when one is invalid.
+    void FinishLay(const CalcValue* in, int32_t k, int32_t length, bool allValid) {
+        for (; k < length; ++k) {
+            const double v = in[k].value;
+            const bool valid = !IsInvalidValue(v);
+            values_[k] = valid ? v : 0.0;
+            allValid = allValid && valid;
+        }
+        allValid_ = allValid;
+        if (allValid) return;
+        counted_[0] = 0;
+        for (k = 0; k < length; ++k) counted_[k + 1] = counted_[k] + (IsInvalidValue(in[k].value) ? 0 : 1);
+    }
+
     alignas(16) double values_[kBars + kMaxWindow];
     int32_t counted_[kBars + kMaxWindow + 1];
     int64_t base_ = 0;  // the bar of values_[0]
