@@ -344,7 +344,10 @@ void CombineGroupMatches(CalcGroup& group) {
         for (int i = n - 1; i >= 0; --i) {
             CalcItem& item = *group.items[static_cast<size_t>(i)];
             for (auto it = item.matches.rbegin(); it != item.matches.rend(); ++it)
-                if (KeepsMatchDate(group, item, *it, allBars)) group.matches.push_back(*it);
+                if (KeepsMatchDate(group, item, *it, allBars)) {
+                    if (group.matches.empty()) group.firstMatchItem = &item;
+                    group.matches.push_back(*it);
+                }
             item.matches.clear();
         }
         return;
@@ -364,13 +367,16 @@ void CombineGroupMatches(CalcGroup& group) {
     }
     if (everyItemMatched && n > 0) {
         if (reference < 0) reference = 0;
-        const CalcItem& ref = *group.items[static_cast<size_t>(reference)];
+        CalcItem& ref = *group.items[static_cast<size_t>(reference)];
         for (auto it = ref.matches.rbegin(); it != ref.matches.rend(); ++it) {
             bool everyOther = true;
             for (int i = 0; i < n && everyOther; ++i)
                 if (i != reference && FindMatchByDate(*it, group.items[static_cast<size_t>(i)]->matches) == nullptr)
                     everyOther = false;
-            if (everyOther && KeepsMatchDate(group, ref, *it, allBars)) group.matches.push_back(*it);
+            if (everyOther && KeepsMatchDate(group, ref, *it, allBars)) {
+                if (group.matches.empty()) group.firstMatchItem = &ref;
+                group.matches.push_back(*it);
+            }
         }
     }
     for (auto& item : group.items) item->matches.clear();

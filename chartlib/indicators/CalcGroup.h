@@ -13,4 +13,7 @@ public:
     int32_t allFlag = 0;
     std::vector<std::unique_ptr<CalcItem>> items;
     std::vector<CalcMatch> matches;
+    // The item whose bars the first of the matches indexes: with several items, not
+    // necessarily the one evaluated last.
+    CalcItem* firstMatchItem = nullptr;
 };

@@ -84,15 +84,21 @@ void ReturnCalcSourceBars(SourceLoan& loan) {
     loan = SourceLoan{};
 }
 
-BarSnapshot* TakeLoanSnapshot(SourceLoan& loan, const StockEntry* stock, const CalcMatch& match) {
+BarSnapshot* TakeLoanSnapshot(SourceLoan& loan, const StockEntry* stock, const CalcMatch& match,
+                              CalcItem* owner) {
     if (loan.load == 0 || loan.item == nullptr || stock == nullptr) return nullptr;
+    const bool otherItem = owner != nullptr && owner != loan.item;
+    if (otherItem && owner->bars.empty()) return nullptr;
     float record[kFinanceFloatCount];
     CZqDataSource::FetchStockRecord(&stock->key, record);
     std::lock_guard<std::mutex> hold(GetStockEvaluationLock());
     CZqDataSource* source = GetCalcDataSource();
     if (source == nullptr) return nullptr;
-    if (source->LoadCount() != loan.load) {
-        // Another thread's bars, or none after it gave them back: the loan's are still there.
+    // The source holds the item evaluated last: the loan moves to the owner's bars.
+    if (otherItem) loan = SourceLoan{owner, 0, static_cast<int>(owner->bars.size()), 0};
+    if (otherItem || source->LoadCount() != loan.load) {
+        // Another item's or thread's bars, or none after that thread gave its own back: the
+        // loan's are still there.
         CalcItem& item = *loan.item;
         LoadStockIntoSource(item, stock, record, item.bars.data() + loan.first, loan.count, true);
         loan.load = source->LoadCount();

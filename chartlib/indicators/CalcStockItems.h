@@ -44,8 +44,11 @@ int RunItemOverBars(CalcItem& item, const StockEntry* stock, int first, int coun
                     ItemBarsLoan loan = ItemBarsLoan::kCopied, SourceLoan* held = nullptr);
 // The match's bar of the loan's stock, or null. Under one lock: the source is given the loan's
 // bars again first when another thread has loaded since, so the bar is never another stock's
-// nor one read as invalid after that thread gave its own back.
-BarSnapshot* TakeLoanSnapshot(SourceLoan& loan, const StockEntry* stock, const CalcMatch& match);
+// nor one read as invalid after that thread gave its own back. A match of another item than
+// the lent one (owner, evaluated over all its bars) indexes that item's bars: they are lent in
+// the loan's place.
+BarSnapshot* TakeLoanSnapshot(SourceLoan& loan, const StockEntry* stock, const CalcMatch& match,
+                              CalcItem* owner = nullptr);
 // Under the evaluation lock: the calculation source stops reading the loan's bars, unless it
 // already holds another load.
 void ReturnCalcSourceBars(SourceLoan& loan);

@@ -37,8 +37,10 @@ void EvaluateSelectionItem(CalcItem& item, const StockEntry* stock, uint16_t fla
 // The group's matches for the stock from its items' (step 3 of the selection).
 void CollectGroupMatches(CalcGroup& group, bool allBars) {
     group.matches.clear();
+    group.firstMatchItem = nullptr;
     if (group.items.size() == 1) {
         CalcItem& item = *group.items.front();
+        group.firstMatchItem = &item;
         for (const CalcMatch& m : item.matches)
             if (KeepsMatchDate(group, item, m, allBars)) group.matches.push_back(m);
         item.matches.clear();
@@ -55,7 +57,7 @@ int CountStockMatches(const StockEntry* stock, uint16_t flags, BarSnapshot** sna
     int count = 0;
     if (groups == 1) {
         count = static_cast<int>(first->matches.size());
-        if (count > 0) *snapshot = TakeLoanSnapshot(loan, stock, first->matches.front());
+        if (count > 0) *snapshot = TakeLoanSnapshot(loan, stock, first->matches.front(), first->firstMatchItem);
         if (count > 0 && (flags & kCalcKeepCodeMatches)) AddCodeMatches(stock->key, first->matches);
         first->matches.clear();
         return count;

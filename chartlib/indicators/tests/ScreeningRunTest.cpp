@@ -244,6 +244,62 @@ TEST_F(ScreeningRun, SnapshotShowsTheSelectedStocksBarWhenAnotherThreadLoadsBetw
     EXPECT_GT(interleaver.loads, checked / 2);
 }
 
+// A stock's bars of the period as the selection reads them for an item.
+BarBlock ItemBars(const StockEntry* stock, int period) {
+    static LocalDataSource source;
+    CalcItem item(nullptr, false);
+    item.SetPeriod(period);
+    item.SetStockKey(stock->key);
+    uint8_t packet[40];
+    BuildItemBarPacket(item, packet);
+    return source.ReadBars(packet, &item.body, kBarsWholeFile, 0);
+}
+
+// One group of two items over different bars, the day's and the week's, one holding and one
+// not: each match's snapshot is the last bar of the item that matched, though the week item's
+// bars were loaded last.
+TEST_F(ScreeningRun, SnapshotOfAGroupIsTheBarOfTheItemThatMatched) {
+    constexpr int kWeekPeriod = 7;
+    ASSERT_NE(nullptr, book.Add("HOLDS", 2, "C>0;"));
+    ASSERT_NE(nullptr, book.Add("NEVER", 2, "C<0;"));
+    for (const int matching : {kDayPeriod, kWeekPeriod}) {
+        SCOPED_TRACE(matching);
+        UnionCondition combined;
+        auto* group = new UnionGroup;
+        group->m_allFlag = 0;  // one item suffices
+        for (const int period : {kDayPeriod, kWeekPeriod}) {
+            auto item = Condition(period == matching ? "HOLDS" : "NEVER", 2, 8);
+            item->m_period = period;
+            group->AddItem(item.release());
+        }
+        combined.AddGroup(group);
+        request.flags = kCalcCombined;
+        request.combined = &combined;
+        CalcWindow window;
+        Run(window);
+        int checked = 0, lastMatched = -1;
+        for (const SeenMessage& m : window.messages) {
+            if (m.code == 4 || m.code == 99) lastMatched = m.matchedStocks;
+            if (m.code != 4) continue;
+            const BarBlock bars = ItemBars(m.stock, matching);
+            const BarBlock other = ItemBars(m.stock, matching == kDayPeriod ? kWeekPeriod : kDayPeriod);
+            ASSERT_FALSE(bars.empty());
+            ASSERT_NE(bars.size(), other.size()) << "the two items' bars would not tell one from the other";
+            const BarRecord& last = bars.back();
+            EXPECT_FLOAT_EQ(static_cast<float>(last.date), m.snapshotDate) << m.stock->GetCode();
+            EXPECT_FLOAT_EQ(static_cast<float>(last.open / 1000.0), m.snapshot.open) << m.stock->GetCode();
+            EXPECT_FLOAT_EQ(static_cast<float>(last.high / 1000.0), m.snapshot.high) << m.stock->GetCode();
+            EXPECT_FLOAT_EQ(static_cast<float>(last.close / 1000.0), m.snapshot.close) << m.stock->GetCode();
+            ++checked;
+        }
+        int withBars = 0;
+        for (StockEntry* stock : Stocks()) withBars += ItemBars(stock, matching).empty() ? 0 : 1;
+        EXPECT_GT(checked, 8);
+        EXPECT_EQ(withBars, checked) << "every stock with bars holds C>0";
+        EXPECT_EQ(checked, lastMatched) << "each match has its snapshot";
+    }
+}
+
 // Matched stocks and their match dates (from the code map) of one selection.
 std::map<std::string, std::vector<int32_t>> MatchesOf(const std::vector<StockEntry*>& stocks) {
     std::map<std::string, std::vector<int32_t>> out;

@@ -78,6 +78,26 @@ public:
         FindClose(find);
     }
 
+    // Copies the folder's files and subfolders (both ending in a backslash).
+    static void CopyTree(const std::string& from, const std::string& to)
+    {
+        CreateDirectoryA(to.c_str(), nullptr);
+        WIN32_FIND_DATAA data;
+        HANDLE find = FindFirstFileA((from + "*").c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE)
+            return;
+        do {
+            const std::string name = data.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                CopyTree(from + name + "\\", to + name + "\\");
+            else
+                CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE);
+        } while (FindNextFileA(find, &data));
+        FindClose(find);
+    }
+
     // Removes the folder and everything in it.
     static void RemoveTree(const std::string& folder)
     {

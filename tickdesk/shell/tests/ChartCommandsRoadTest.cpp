@@ -66,7 +66,7 @@ class ChartCommandsRoad : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = MakeTempFolder("chartcmd");
+        folder = MakeProgramFolder("chartcmd");
         SetModuleFolder(folder.c_str());
         ASSERT_GT(DemoMarket(DemoWindowMarketOptions()).Write(folder), 0);
         SetProgramClosing(false);
@@ -378,7 +378,7 @@ TEST_F(ChartCommandsRoad, TheDrawnLinesPropertySheetSetsItsPenAndTheTypesDefault
         ::SendMessageA(widths, CB_SETCURSEL, SampleIndex(widths, 3), 0);
         ::SendMessageA(colours, CB_SETCURSEL, SampleIndex(colours, 0x0000FF), 0);
         ::PostMessageA(sheet, WM_COMMAND, IDOK, 0);
-    });
+    }, ModalCloser::Command(IDOK));
     page->SendMessage(WM_COMMAND, 30313, 0);
     EXPECT_EQ(shownColour, "蓝色") << "the line's colour selected";
     EXPECT_EQ(line->pen.lopnWidth.x, 3);

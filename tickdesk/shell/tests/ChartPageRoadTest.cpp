@@ -93,7 +93,7 @@ protected:
     {
         // Markets an earlier test of the process registered would stand in for this folder's.
         FreeAllMarkets();
-        folder = MakeTempFolder("road");
+        folder = MakeProgramFolder("road");
         SetModuleFolder(folder.c_str());
         ASSERT_GT(DemoMarket(DemoWindowMarketOptions()).Write(folder), 0);
         SetProgramClosing(false);

@@ -91,7 +91,7 @@ class DataMaintainRoad : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = MakeTempFolder("datamaintain");
+        folder = MakeProgramFolder("datamaintain");
         SetModuleFolder(folder.c_str());
         ASSERT_GT(DemoMarket(DemoWindowMarketOptions()).Write(folder), 0);
         SetProgramClosing(false);
@@ -954,7 +954,7 @@ TEST(ExRightRecordDialog, ADateAfterTodayKeepsTheDialogOpen)
                 ::SendMessageA(window, WM_COMMAND, IDOK, 0);
                 stayed = ::IsWindow(window) && ::IsWindowVisible(window);
                 ::PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
-            });
+            }, ModalCloser::Command(IDCANCEL));
             EXPECT_EQ(dialog.DoModal(), IDCANCEL);
         }
         EXPECT_EQ(bonus, "10.000") << "per ten shares";

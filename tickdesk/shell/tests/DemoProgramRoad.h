@@ -36,7 +36,7 @@ class DemoProgramRoad : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = MakeTempFolder("demoroad");
+        folder = MakeProgramFolder("demoroad");
         char exe[MAX_PATH] = {};
         ::GetModuleFileNameA(NULL, exe, MAX_PATH);
         std::string library(exe);

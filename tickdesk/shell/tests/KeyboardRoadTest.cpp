@@ -84,7 +84,7 @@ class KeyboardRoad : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = MakeTempFolder("keyboard");
+        folder = MakeProgramFolder("keyboard");
         char exe[MAX_PATH] = {};
         ::GetModuleFileNameA(NULL, exe, MAX_PATH);
         std::string library(exe);
@@ -752,7 +752,7 @@ TEST_F(KeyboardRoad, TwoCodesTypedOverTheAddToBlockDialogBothJoinTheBlock)
                 added[i] = static_cast<int>(::SendMessageA(stocks, LVM_GETITEMCOUNT, 0, 0));
             }
             ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-        });
+        }, ModalCloser::Command(IDCANCEL));  // the codes are typed once
         report->SendMessage(WM_COMMAND, 30208);
         EXPECT_TRUE(closer.Acted());
         EXPECT_TRUE(made) << "新建板块 made the block and selected it";

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 #include "platform/classlib/String.h"
+#include "shared/market/tests/MarketTempFolder.h"
 #include "shared/market/ProgramFolders.h"
 #include "tickdesk/globals/ProgramClosing.h"
 #include "tickdesk/pages/PageTemplates.h"
@@ -21,6 +22,26 @@ inline std::string MakeTempFolder(const char* tag)
     std::string folder = std::string(base) + tag + std::to_string(::GetCurrentProcessId()) + "_" +
                          std::to_string(::GetTickCount()) + "\\";
     ::CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
+// The pages a user's program folder holds beside the program, as the build puts them beside the
+// tests: the skin's Face\ (the main window's top strip shows Face\1\top.htm) and SelfMenu\.
+inline void InstallProgramPages(const std::string& folder)
+{
+    char exe[MAX_PATH] = "";
+    ::GetModuleFileNameA(NULL, exe, MAX_PATH);
+    std::string bin(exe);
+    bin = bin.substr(0, bin.find_last_of('\\') + 1);
+    for (const char* pages : {"Face\\", "SelfMenu\\"})
+        MarketTempFolder::CopyTree(bin + pages, folder + pages);
+}
+
+// A program folder of its own for a test that starts the program.
+inline std::string MakeProgramFolder(const char* tag)
+{
+    std::string folder = MakeTempFolder(tag);
+    InstallProgramPages(folder);
     return folder;
 }
 

@@ -119,7 +119,7 @@ TEST_F(ReportAnalysisCommandTest, IntervalCommandRunsTheStageDialogWhoseOkOpensT
             SetPicker(dialog, kStageSortEndPicker, 2024, 3, 1);
             ::SendMessageA(::GetDlgItem(dialog, 1878), BM_CLICK, 0, 0);  // 换手率
             ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-        });
+        }, ModalCloser::Command(IDOK));  // one click
         main->SendMessage(WM_COMMAND, 30128);
         EXPECT_TRUE(closer.Acted());
     }

@@ -108,7 +108,7 @@ TEST_F(ShellMainCommandsTest, TheTableTabsDialogEditsTheLinesOnlyOnOk)
             ::SendDlgItemMessageA(hwnd, kTabManageList, LB_SETCURSEL, 0, 0);
             ::SendMessageA(hwnd, WM_COMMAND, kTabManageDelete, 0);
             ::PostMessageA(hwnd, WM_COMMAND, IDOK, 0);
-        });
+        }, ModalCloser::Command(IDOK));  // one row only
         ASSERT_TRUE(EditTableTabs(app->m_pMainWnd, lines));
     }
     ASSERT_EQ(lines.GetSize(), 1);
@@ -118,7 +118,7 @@ TEST_F(ShellMainCommandsTest, TheTableTabsDialogEditsTheLinesOnlyOnOk)
             ::SendDlgItemMessageA(hwnd, kTabManageList, LB_SETCURSEL, 0, 0);
             ::SendMessageA(hwnd, WM_COMMAND, kTabManageDelete, 0);
             ::PostMessageA(hwnd, WM_COMMAND, IDCANCEL, 0);
-        });
+        }, ModalCloser::Command(IDCANCEL));
         EXPECT_FALSE(EditTableTabs(app->m_pMainWnd, lines));
     }
     ASSERT_EQ(lines.GetSize(), 1) << "a cancel leaves the lines";

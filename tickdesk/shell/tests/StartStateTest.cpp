@@ -178,7 +178,7 @@ TEST(StartStateChild, StartsOnce)
 // never reaches, was not built by it, and no release of a download dialog was registered.
 TEST(StartState, AFreshProgramFolderStartsFromTheCataloguesState)
 {
-    const std::string folder = MakeTempFolder("startstate");
+    const std::string folder = MakeProgramFolder("startstate");
     const std::vector<std::string> lines = StartInOwnProcess(folder);
     ASSERT_TRUE(Has(lines, "end")) << "the child did not finish";
     EXPECT_TRUE(Has(lines, "hook 1"));
@@ -208,7 +208,7 @@ TEST(StartState, AFreshProgramFolderStartsFromTheCataloguesState)
 // there too: whatever settings files exist, nothing is filled before the start.
 TEST(StartState, AFolderOfALongRunStartsFromTheCataloguesStateToo)
 {
-    const std::string folder = MakeTempFolder("startlong");
+    const std::string folder = MakeProgramFolder("startlong");
     WriteLongRunSettings(folder);
     const std::vector<std::string> first = StartInOwnProcess(folder);
     ASSERT_TRUE(Has(first, "end"));

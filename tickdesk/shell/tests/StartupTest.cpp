@@ -69,7 +69,7 @@ public:
     explicit StartedApp(const char* exRights, const char* tips = nullptr,
                         const std::vector<std::pair<const char*, std::string>>& settingFiles = {})
     {
-        folder = MakeTempFolder("startup");
+        folder = MakeProgramFolder("startup");
         SetModuleFolder(folder.c_str());
         for (const auto& [name, bytes] : settingFiles)
             WriteBytes(std::string(GetFolderPath(kFolderSetting)) + name, bytes);
