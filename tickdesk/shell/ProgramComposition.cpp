@@ -81,6 +81,14 @@
 #include "tickdesk/shell/OrderKitBar.h"
 #include "tickdesk/infoservice/OrnPrompList.h"
 #include "tickdesk/pages/ZqStatusBarWnd.h"
+#include "shared/market/ProfileDates.h"
+#include "tickdesk/info/EmbeddedHtmlView.h"
+#include "tickdesk/pages/PagesByName.h"
+#include "tickdesk/pageviews/IndicatorTabStrip.h"
+#include "tickdesk/pageviews/VelDlgNewPage.h"
+#include "tickdesk/reports/DetailHostHooks.h"
+#include "tickdesk/tools/DlgHisBuySellSetDate.h"
+#include "tickdesk/tools/DlgInputName.h"
 
 void ComposeProgram()
 {
@@ -109,6 +117,8 @@ void ComposeProgram()
     InstallMemoBrowser();     // ShowMemoInfoDialog makes the memo browser (F10's and the frame's 备忘录...)
     InstallPageServices();
     InstallDetailPage();
+    InstallEmbeddedHtmlViews();  // the report windows' HTML tabs, the chart pages' small HTML view (40007)
+    InstallNamingDialogs();      // the new-page dialog, "另存模板..."'s name, the history report's date
     InstallMainCommandServices();  // dialogs, the main frame's bars, page hide and ex-rights reload
     InstallGridFrameServices();    // the grids' frame queries, stock keys and block rows
     InstallToolFrameServices();    // the shared pickers and tools reach the page frame
@@ -203,6 +213,34 @@ void InstallDetailPage()
     });
 }
 
+// The buy and sell history report's 选择日期 works in yyyymmdd; the dialog in local midnights.
+bool PickDetailDate(CWnd* pParent, int* date)
+{
+    if (date == nullptr)
+        return false;
+    time_t day = static_cast<time_t>(DateToTime(*date));
+    if (!PickHistoryDate(pParent, day))
+        return false;
+    const int picked = TimeToDate(day);
+    if (picked <= 0)
+        return false;
+    *date = picked;
+    return true;
+}
+
+void InstallNamingDialogs()
+{
+    SetNewPageDialog(RunVelDlgNewPage);
+    SetTemplateNameAsker([](CWnd* pParent, CString& name) {
+        CDlgInputName dialog(pParent);
+        if (dialog.DoModal() != IDOK)
+            return false;
+        name = dialog.m_strName;
+        return true;
+    });
+    SetDetailDateDialog(PickDetailDate);
+}
+
 // The seams whose real forms come with later work: each keeps its neutral answer until then.
 const std::vector<NeutralSeam>& GetNeutralSeams()
 {
@@ -213,12 +251,7 @@ const std::vector<NeutralSeam>& GetNeutralSeams()
         {"KLineNoteSource", "the screening issues' hints on the bars"},
         {"OrderBarStockSource", "the order bar of the trading windows"},
         {"StyleDefaultPageServices", "the style switch's drawing state, pages by name and hot-key templates (its page style is read from windowstyle.ini already)"},
-        {"NewPageDialog", "the page settings' new-page dialog"},
-        {"TemplateNameAsker", "the settings' template name dialog"},
         {"FuturesCodeMapper", "the futures markets' data files"},
-        {"DetailDateDialog", "the tools' date dialog"},
-        {"SmallHtmlViewMaker", "the information pages' small HTML view"},
-        {"TableHtmlViewMaker", "the information pages' HTML tabs"},
         {"ChartInfoOpener", "the information pages' browser"},
         {"MainFrameBars", "the main frame's bar map of the docking kit, not built as one object yet"},
         {"KLineCostWindows", "the cost distribution windows of the right-hand column"},
