@@ -55,6 +55,7 @@
 #include "tickdesk/shell/RightColumnRequests.h"
 #include "tickdesk/shell/ShellInfoServices.h"
 #include "tickdesk/shell/ShellMainCommands.h"
+#include "tickdesk/shell/ShellStyleDefaultPage.h"
 #include "tickdesk/shell/ToolBarEx.h"
 #include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/shell/MainMenus.h"
@@ -102,7 +103,7 @@ void ComposeProgram()
     InstallChartCommandServices();  // the minute pane's day count, the bar tip, the export dialog
     InstallInfoServices();  // the graded service's check request names the login settings' user number
     InstallInfoShellServices();  // the information browser's flat tool bar and main-frame test
-    InstallInfoBrowserHooks();   // the chart panes' information mines open the browser
+    InstallInfoBrowserHooks();   // the chart panes' information mines and the K-line's information marks open the browser
     InstallDynNewsServices();  // the page frame's first creation makes the news ticker
     InstallInfoServiceServices();  // command 30277, the reservation links, "VEL_GET_VELMAIN" + 111's report search
     InstallGradedServiceDialogs();  // an item's attachment downloads in CDlgDownloadAttachFile (10289), a title list in 30873
@@ -119,6 +120,7 @@ void ComposeProgram()
     InstallDetailPage();
     InstallEmbeddedHtmlViews();  // the report windows' HTML tabs, the chart pages' small HTML view (40007)
     InstallNamingDialogs();      // the new-page dialog, "另存模板..."'s name, the history report's date
+    InstallStyleDefaultPage();   // a page style's switch opens its default page with its hot keys
     InstallMainCommandServices();  // dialogs, the main frame's bars, page hide and ex-rights reload
     InstallGridFrameServices();    // the grids' frame queries, stock keys and block rows
     InstallToolFrameServices();    // the shared pickers and tools reach the page frame
@@ -126,7 +128,7 @@ void ComposeProgram()
     InstallBlockDialogServices();  // the frame's blocks-of-a-stock dialog (30255), the pages' block dialog
     InstallCrossMarketTools();     // 30019: the joint A/B/H analysis
     InstallReportPeriodDialog();   // the analysis reports' 30130: the period and stock-list dialog
-    InstallOrderBarServices();     // bar 4103: the order bar with the Dealcase.dll container
+    InstallOrderBarServices();     // bar 4103: the order bar with the Dealcase.dll container, its stocks watched
     InstallInfoTabBar();           // bar 4097: the information tab bar (30085, the bar menu's 111)
     SetTableTabManager(EditTableTabs);      // a table window's own tabs
     SetDataJobEngine(RunStoreDataJob);      // the frame's data jobs install through the store
@@ -249,10 +251,7 @@ const std::vector<NeutralSeam>& GetNeutralSeams()
         {"PageLayoutSource", "the page view's stored record of its figure layout, not built yet"},
         {"MarketRankingAppender", "the table windows' market-ranking menu builder, not built yet"},
         {"KLineNoteSource", "the screening issues' hints on the bars"},
-        {"OrderBarStockSource", "the order bar of the trading windows"},
-        {"StyleDefaultPageServices", "the style switch's drawing state, pages by name and hot-key templates (its page style is read from windowstyle.ini already)"},
         {"FuturesCodeMapper", "the futures markets' data files"},
-        {"ChartInfoOpener", "the information pages' browser"},
         {"MainFrameBars", "the main frame's bar map of the docking kit, not built as one object yet"},
         {"KLineCostWindows", "the cost distribution windows of the right-hand column"},
         {"StockLookupHook", "the real-time data table"},

@@ -3,6 +3,7 @@
 // and the chart page's small HTML view (request 40007).
 #include <gtest/gtest.h>
 #include "ModalCloser.h"
+#include "PageTestApp.h"
 #include <commctrl.h>
 #include <string>
 #include "platform/classlib/FrameWnd.h"
@@ -16,6 +17,9 @@
 #include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/reports/DetailHostHooks.h"
 #include "tickdesk/shell/ProgramComposition.h"
+#include "tickdesk/shell/ShellStyleDefaultPage.h"
+#include "tickdesk/frame/ZqChildFrame.h"
+#include "tickdesk/pages/PageTemplates.h"
 #include "tickdesk/tools/DlgHisBuySellSetDate.h"
 #include "tickdesk/tools/DlgInputName.h"
 
@@ -132,6 +136,38 @@ TEST(ComposedHtmlViews, TheReportTabAndTheChartPagesSmallViewAreBrowserViews)
     SetTableHtmlViewMaker(nullptr);
     SetSmallHtmlViewMaker(nullptr);
     SetModuleFolder("");
+}
+
+}  // namespace
+
+namespace {
+
+using StyleSwitchTest = PageTestApp;
+
+// A page style's switch from a detail page: the style's default page opens, the detail page
+// closes, and without a readable style only the other frames close.
+TEST_F(StyleSwitchTest, TheStylesDefaultPageOpensAndTheOtherFramesClose)
+{
+    InstallStyleDefaultPage();
+    const std::string styles = std::string(GetFolderPath(kFolderSetting)) + "windowstyle.ini";
+    ::WritePrivateProfileStringA("页面风格", "当前风格", "演示风格", styles.c_str());
+    ::WritePrivateProfileStringA("演示风格", "默认页面", "动态显示牌", styles.c_str());
+    CZqChildFrame* detail = FindPageFrame(26023, TRUE);
+    ASSERT_NE(detail, nullptr);
+    const HWND detailWindow = detail->GetSafeHwnd();
+    CZqChildFrame* shown = detail->OpenStyleDefaultPage();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown->GetSafeHwnd(), detailWindow);
+    EXPECT_EQ(shown->GetPageDefinition().name, CString("动态显示牌"));
+    EXPECT_FALSE(::IsWindow(detailWindow)) << "the other frames close";
+    EXPECT_EQ(GetPageFrameCount(), 1);
+
+    ::WritePrivateProfileStringA("页面风格", "当前风格", "", styles.c_str());
+    CZqChildFrame* second = FindPageFrame(26023, TRUE);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->OpenStyleDefaultPage(), nullptr);
+    EXPECT_EQ(GetPageFrameCount(), 1) << "no style: the report closed all the same";
+    ReplaceStyleDefaultPageServices(nullptr);
 }
 
 }  // namespace
