@@ -1,6 +1,7 @@
 #include "tickdesk/shell/OrderKitBar.h"
 #include "platform/classlib/FrameWnd.h"
 #include "platform/classlib/Rect.h"
+#include "platform/classlib/WinThread.h"
 #include "tickdesk/info/DlgToolBarInfoXiaDan.h"
 #include "tickdesk/frame/WatchRequests.h"
 #include "tickdesk/shell/DockBars.h"

@@ -1,4 +1,5 @@
 #include "tickdesk/shell/ShellStyleDefaultPage.h"
+#include "platform/classlib/WinThread.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/pages/KeyboardSet.h"

@@ -49,7 +49,7 @@ TEST_F(OrderBarWatchRoad, TheShownOrderBarsStockIsWatched)
     dropped.SetCode(&share->key);
     SendInProcess(bar->GetSafeHwnd(), GetRegisteredMessageId(kMsgCompileDragData), 4096,
                   reinterpret_cast<LPARAM>(&dropped));
-    Pump();
+    demo_road::Pump();
     ASSERT_EQ(bar->GetListA().size(), 1u);
     EXPECT_EQ(GetOrderBarStocks(&frame->GetBarMap()), bar->GetListA());
     EXPECT_TRUE(WatchRegisters(share->key)) << "the order bar's stock is registered for pushes";
