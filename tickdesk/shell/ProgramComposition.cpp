@@ -14,6 +14,8 @@
 #include "chartlib/quotepanels/DrawRCrossTip.h"
 #include "chartlib/settings/PublicData.h"
 #include "datastore/DataJobEngine.h"
+#include "datastore/IntradayStore.h"
+#include "shared/market/DataInitWorker.h"
 #include "formula/engine/StockPickRequest.h"
 #include "tickdesk/frame/FormulaServices.h"
 #include "tickdesk/frame/FrameBlockDialogs.h"
@@ -38,6 +40,7 @@
 #include "tickdesk/pageviews/PageKeyCommands.h"
 #include "tickdesk/pageviews/TabRight.h"
 #include "tickdesk/pageviews/TableBaseWnd.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewDetail.h"
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
 #include "tickdesk/pageviews/ViewTopPage.h"
@@ -88,6 +91,8 @@
 #include "tickdesk/pageviews/IndicatorTabStrip.h"
 #include "tickdesk/pageviews/VelDlgNewPage.h"
 #include "tickdesk/reports/DetailHostHooks.h"
+#include "tickdesk/reports/GridTableDetailBase.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/tools/DlgHisBuySellSetDate.h"
 #include "tickdesk/tools/DlgInputName.h"
 
@@ -132,6 +137,9 @@ void ComposeProgram()
     InstallInfoTabBar();           // bar 4097: the information tab bar (30085, the bar menu's 111)
     SetTableTabManager(EditTableTabs);      // a table window's own tabs
     SetDataJobEngine(RunStoreDataJob);      // the frame's data jobs install through the store
+    // A market the server's init answer applies gets its intraday store's code index, which
+    // checks the minute file's day itself.
+    SetMarketCodeIndexBuilder([](MarketInfo* market, int rebuild) { BuildMarketCodeIndex(market, rebuild != 0); });
     SetHistoryWindowHider(HideHistoryWindow);  // Esc on a movement-only pane
     InstallExRightsQuery();
     SetMainLineKindQuery(GetMainLineKindCommand);  // menu 26009's radio mark
@@ -213,6 +221,16 @@ void InstallDetailPage()
             return true;  // the new page showed it already
         return pDetail->ShowDetail(request) != FALSE;
     });
+    // A detail table's Escape brought the next page window forward: its page relays out and
+    // asks for its data again, as a page's own Escape does.
+    CGridTableDetailBase::SetResumeActiveView([] {
+        CZqChildFrame* pFrame = GetActiveChildFrame();
+        if (pFrame == nullptr)
+            return;
+        if (CViewCutPage* pPage = pFrame->GetMainFramePage(); pPage != nullptr && pPage->GetSafeHwnd() != NULL)
+            pPage->RelayoutAll();
+        pFrame->RefreshFrameRequests();
+    });
 }
 
 // The buy and sell history report's 选择日期 works in yyyymmdd; the dialog in local midnights.
@@ -248,20 +266,18 @@ const std::vector<NeutralSeam>& GetNeutralSeams()
 {
     static const std::vector<NeutralSeam> seams = {
         // Waiting for the issues that build their real forms.
-        {"PageLayoutSource", "the page view's stored record of its figure layout, not built yet"},
-        {"MarketRankingAppender", "the table windows' market-ranking menu builder, not built yet"},
-        {"KLineNoteSource", "the screening issues' hints on the bars"},
-        {"FuturesCodeMapper", "the futures markets' data files"},
-        {"MainFrameBars", "the main frame's bar map of the docking kit, not built as one object yet"},
-        {"KLineCostWindows", "the cost distribution windows of the right-hand column"},
-        {"StockLookupHook", "the real-time data table"},
+        {"PageLayoutSource", "the pages store no figure-layout record of their own; no open issue builds one"},
+        {"MarketRankingAppender", "the table windows' market-ranking menu builder is not built; no open issue builds it"},
+        {"KLineNoteSource", "the formula data source keeps no note list of screening hints; no open issue builds one"},
+        {"FuturesCodeMapper", "the futures markets' contract data files are not built; no open issue builds them"},
+        {"MainFrameBars", "the main frame's two member bars of the docking kit are not built as one object; nothing reads the free area yet"},
+        {"KLineCostWindows", "the page data object's cost window and the pane host's floating cost window are not built"},
+        {"StockLookupHook", "the current-stock copy asks the main window by message, and the lookups also run on the calculation threads: it waits for a copy that is safe off the main thread"},
         {"MarketTextValueRelease", "the local store's second text map of the markets"},
         {"ReportMineLookup", "the market tables' information mines"},
         {"ReportExtraValueLookup", "the market tables' extra records"},
         {"ReportAliasLookup", "the market tables' names of the codes"},
         {"GridOwnerCollector", "the frame's other pages' push lists"},
-        {"DetailResumeActiveView", "the pane host's resume of its display after Escape"},
-        {"MarketCodeIndexBuilder", "the intraday store's code index; until then the init answer checks the minute files"},
     };
     return seams;
 }
