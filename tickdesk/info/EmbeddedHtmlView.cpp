@@ -3,11 +3,16 @@
 #include "tickdesk/pageviews/PageChartRequests.h"
 #include "tickdesk/pageviews/TableBaseWnd.h"
 
-CWnd* MakeEmbeddedHtmlView(CWnd* pParent, UINT nId, LPCSTR lpszPage)
+namespace {
+
+// The report window deletes its HTML view itself after destroying it.
+class CTableHtmlView : public CZqHtmlView {
+protected:
+    void PostNcDestroy() override {}
+};
+
+CWnd* MakeView(CZqHtmlView* view, CWnd* pParent, UINT nId, LPCSTR lpszPage)
 {
-    if (pParent == nullptr || pParent->GetSafeHwnd() == NULL)
-        return nullptr;
-    auto* view = new CZqHtmlView;  // deletes itself with its window
     if (!view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pParent, nId))
         return nullptr;
     // Owned: it opens its own page and leaves the home address of the browser pages alone.
@@ -17,8 +22,28 @@ CWnd* MakeEmbeddedHtmlView(CWnd* pParent, UINT nId, LPCSTR lpszPage)
     return view;
 }
 
+CWnd* MakeTableHtmlView(CWnd* pParent, UINT nId, LPCSTR lpszPage)
+{
+    if (pParent == nullptr || pParent->GetSafeHwnd() == NULL)
+        return nullptr;
+    auto* view = new CTableHtmlView;
+    CWnd* made = MakeView(view, pParent, nId, lpszPage);
+    if (made == nullptr)
+        delete view;
+    return made;
+}
+
+}  // namespace
+
+CWnd* MakeEmbeddedHtmlView(CWnd* pParent, UINT nId, LPCSTR lpszPage)
+{
+    if (pParent == nullptr || pParent->GetSafeHwnd() == NULL)
+        return nullptr;
+    return MakeView(new CZqHtmlView, pParent, nId, lpszPage);  // the view deletes itself with its window
+}
+
 void InstallEmbeddedHtmlViews()
 {
-    SetTableHtmlViewMaker(MakeEmbeddedHtmlView);
+    SetTableHtmlViewMaker(MakeTableHtmlView);
     SetSmallHtmlViewMaker(MakeEmbeddedHtmlView);
 }

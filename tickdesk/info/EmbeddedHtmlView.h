@@ -6,7 +6,8 @@
 class CWnd;
 
 // A CZqHtmlView child (WS_CHILD | WS_VISIBLE, an empty rectangle) owned by the parent, on the
-// page given; null when the window cannot be made.
+// page given, that deletes itself with its window; null when the window cannot be made. The
+// report windows' views are deleted by their window instead.
 CWnd* MakeEmbeddedHtmlView(CWnd* pParent, UINT nId, LPCSTR lpszPage);
 
 // The report windows' HTML tabs and side page, and the chart pages' small HTML view.

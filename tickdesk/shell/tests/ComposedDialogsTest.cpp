@@ -111,27 +111,33 @@ TEST(ComposedHtmlViews, TheReportTabAndTheChartPagesSmallViewAreBrowserViews)
     InstallEmbeddedHtmlViews();
     CZqHtmlView::HomeAddress().Empty();
     HostFrame frame;
-    TableHtmlViewMaker make = GetTableHtmlViewMaker();
-    ASSERT_NE(make, nullptr);
-    CWnd* made = make(&frame, kTableHtmlViewId, page.c_str());
+    CTableBaseWnd table;
+    ChartOpenRequest request{};
+    request.openType = 130;
+    request.subType = 0x100;
+    request.stock.type = 0x1101;
+    ASSERT_TRUE(table.Create(&request, CRect(0, 0, 300, 200), &frame, 101));
+    CWnd* made = table.CreateHtmlView(page.c_str());
     auto* view = dynamic_cast<CZqHtmlView*>(made);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->GetParent(), static_cast<CWnd*>(&frame));
+    EXPECT_EQ(view->GetParent(), static_cast<CWnd*>(&table));
     EXPECT_EQ(view->GetDlgCtrlID(), static_cast<int>(kTableHtmlViewId));
     EXPECT_STREQ(view->GetPageTitle(), "报价页");
     EXPECT_TRUE(CZqHtmlView::HomeAddress().IsEmpty()) << "an embedded view leaves the browser pages' home alone";
+    EXPECT_EQ(table.CreateHtmlView(page.c_str()), made) << "made once";
+    table.DestroyWindow();
 
     auto* chart = new CViewCutPage;
     ASSERT_TRUE(chart->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 300), &frame, 0xE900, nullptr));
-    SmallViewRequest request{};
-    request.kind = 2;
-    EXPECT_EQ(chart->ChartCommand(kRequestSmallView, reinterpret_cast<LPARAM>(&request)), 1);
-    auto* small = dynamic_cast<CZqHtmlView*>(request.window);
+    SmallViewRequest small40007{};
+    small40007.kind = 2;
+    EXPECT_EQ(chart->ChartCommand(kRequestSmallView, reinterpret_cast<LPARAM>(&small40007)), 1);
+    auto* small = dynamic_cast<CZqHtmlView*>(small40007.window);
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(small->GetParent(), static_cast<CWnd*>(chart));
     EXPECT_EQ(small->GetDlgCtrlID(), static_cast<int>(kSmallHtmlViewId));
-    request.kind = 1;
-    chart->ChartCommand(kRequestSmallView, reinterpret_cast<LPARAM>(&request));  // the view deletes itself
+    small40007.kind = 1;
+    chart->ChartCommand(kRequestSmallView, reinterpret_cast<LPARAM>(&small40007));  // the view deletes itself
     frame.DestroyWindow();
     SetTableHtmlViewMaker(nullptr);
     SetSmallHtmlViewMaker(nullptr);
