@@ -261,11 +261,11 @@ void InstallNamingDialogs()
     SetDetailDateDialog(PickDetailDate);
 }
 
-// The seams whose real forms come with later work: each keeps its neutral answer until then.
+// The seams whose real forms are not built yet: each keeps its neutral answer until they are.
 const std::vector<NeutralSeam>& GetNeutralSeams()
 {
     static const std::vector<NeutralSeam> seams = {
-        // Waiting for the issues that build their real forms.
+        // Their real forms are not built; each says what is missing.
         {"PageLayoutSource", "the pages store no figure-layout record of their own; no open issue builds one"},
         {"MarketRankingAppender", "the table windows' market-ranking menu builder is not built; no open issue builds it"},
         {"KLineNoteSource", "the formula data source keeps no note list of screening hints; no open issue builds one"},
