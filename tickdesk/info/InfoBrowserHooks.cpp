@@ -1,6 +1,7 @@
 #include "tickdesk/info/InfoBrowserHooks.h"
 #include <algorithm>
 #include <cstring>
+#include "chartlib/objects/ChartInfoBrowser.h"
 #include "chartlib/panes/ChartInputPorts.h"
 #include "chartlib/panes/InfoMineList.h"
 #include "chartlib/panes/KLineInfoMines.h"
@@ -70,6 +71,23 @@ int OpenBarMines(HWND window, const InfoMineRecord* item, const StockEntry* secu
     return 1;
 }
 
+// A K-line bar's information mark: the browser on the bar's first title, of the pane's security.
+int OpenChartInfoTitle(const StockKey& key, HWND window, LPCSTR title, LPCSTR, LPCSTR keyFormat)
+{
+    if (title == nullptr || *title == '\0')
+        return 0;
+    std::vector<InfoMineRecord> list(1);
+    list[0].title = title;
+    InfoMineGroups groups;
+    BuildBarGroups(list, groups);
+    StockRecord stock;
+    stock.key = key;
+    CWnd* shown = ShowInfoDataBrowse(CWnd::FromHandle(window), keyFormat != nullptr ? keyFormat : "",
+                                     &groups.records[0], &stock, &groups.array, nullptr, "", "", "", "", FavoriteList{},
+                                     0, 2);
+    return shown != nullptr ? 1 : 0;
+}
+
 }  // namespace
 
 void BuildMinuteGroups(const InfoMineList& list, InfoMineGroups& out)
@@ -131,4 +149,5 @@ void InstallInfoBrowserHooks()
 {
     SetInfoMineBrowser(OpenMinuteMines);
     SetBarInfoBrowser(OpenBarMines);
+    SetChartInfoOpener(OpenChartInfoTitle);
 }

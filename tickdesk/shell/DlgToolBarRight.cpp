@@ -1,5 +1,6 @@
 #include "tickdesk/shell/DlgToolBarRight.h"
 #include "tickdesk/info/StarPanelDialog.h"
+#include "chartlib/panes/CutRBottom.h"
 #include "shared/market/SeamRegistry.h"
 #include "chartlib/settings/PublicData.h"
 #include "platform/classlib/FrameWnd.h"
@@ -95,6 +96,7 @@ int CDlgToolBarRight::OnCreate(LPCREATESTRUCT lpcs)
         pStrip->ShowWindow(SW_SHOWNORMAL);
         m_pStrip = pStrip;
         g_pStrip = pStrip;
+        SetRightStockDialog(pStrip->GetSafeHwnd());  // its star rating follows the right-hand stock
     } else {
         delete pStrip;
         ::MessageBoxA(m_hWnd, "Error creating Dialog", nullptr, MB_OK);
@@ -139,8 +141,10 @@ void CDlgToolBarRight::LayoutContent()
 void CDlgToolBarRight::DestroyContent()
 {
     if (m_pStrip != nullptr) {
-        if (g_pStrip == m_pStrip)
+        if (g_pStrip == m_pStrip) {
             g_pStrip = nullptr;
+            SetRightStockDialog(NULL);
+        }
         if (m_pStrip->m_hWnd != NULL)
             m_pStrip->DestroyWindow();
         delete m_pStrip;

@@ -1,8 +1,11 @@
 #include "tickdesk/shell/OrderKitBar.h"
 #include "platform/classlib/FrameWnd.h"
 #include "platform/classlib/Rect.h"
+#include "platform/classlib/WinThread.h"
 #include "tickdesk/info/DlgToolBarInfoXiaDan.h"
+#include "tickdesk/frame/WatchRequests.h"
 #include "tickdesk/shell/DockBars.h"
+#include "tickdesk/shell/MainFrame.h"
 
 IMPLEMENT_DYNAMIC(COrderKitBar, CDlgToolBarBase)
 
@@ -75,7 +78,27 @@ void COrderKitBar::DestroyContent()
     m_pOrderBar = nullptr;
 }
 
-void InstallOrderBarServices() { SetDockBarMaker(kBarOrderKit, MakeOrderKitBar); }
+std::vector<StockEntry*> GetOrderBarStocks(CMapWordToPtr* pBarMap)
+{
+    auto* bar = dynamic_cast<COrderKitBar*>(pBarMap != nullptr ? LookupControlBar(pBarMap, kBarOrderKit) : nullptr);
+    CDlgToolBarInfoXiaDan* order = bar != nullptr ? bar->GetOrderBar() : nullptr;
+    if (order == nullptr || !::IsWindow(bar->GetSafeHwnd()) || !bar->IsWindowVisible() ||
+        !::IsWindow(order->GetSafeHwnd()))
+        return {};
+    std::vector<StockEntry*> stocks = order->GetListA();
+    stocks.insert(stocks.end(), order->GetListB().begin(), order->GetListB().end());
+    return stocks;
+}
+
+void InstallOrderBarServices()
+{
+    SetDockBarMaker(kBarOrderKit, MakeOrderKitBar);
+    // The push registrations watch what the main frame's order bar shows.
+    SetOrderBarStockSource([] {
+        auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+        return frame != nullptr ? GetOrderBarStocks(&frame->GetBarMap()) : std::vector<StockEntry*>{};
+    });
+}
 
 CDlgToolBarInfoXiaDan* OpenOrderBar(CMapWordToPtr* pBarMap, CWnd* pFrame)
 {

@@ -14,6 +14,8 @@
 #include "chartlib/quotepanels/DrawRCrossTip.h"
 #include "chartlib/settings/PublicData.h"
 #include "datastore/DataJobEngine.h"
+#include "datastore/IntradayStore.h"
+#include "shared/market/DataInitWorker.h"
 #include "formula/engine/StockPickRequest.h"
 #include "tickdesk/frame/FormulaServices.h"
 #include "tickdesk/frame/FrameBlockDialogs.h"
@@ -38,6 +40,7 @@
 #include "tickdesk/pageviews/PageKeyCommands.h"
 #include "tickdesk/pageviews/TabRight.h"
 #include "tickdesk/pageviews/TableBaseWnd.h"
+#include "tickdesk/pageviews/ViewCutPage.h"
 #include "tickdesk/pageviews/ViewDetail.h"
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
 #include "tickdesk/pageviews/ViewTopPage.h"
@@ -55,6 +58,7 @@
 #include "tickdesk/shell/RightColumnRequests.h"
 #include "tickdesk/shell/ShellInfoServices.h"
 #include "tickdesk/shell/ShellMainCommands.h"
+#include "tickdesk/shell/ShellStyleDefaultPage.h"
 #include "tickdesk/shell/ToolBarEx.h"
 #include "tickdesk/shell/MainFrame.h"
 #include "tickdesk/shell/MainMenus.h"
@@ -81,6 +85,16 @@
 #include "tickdesk/shell/OrderKitBar.h"
 #include "tickdesk/infoservice/OrnPrompList.h"
 #include "tickdesk/pages/ZqStatusBarWnd.h"
+#include "shared/market/ProfileDates.h"
+#include "tickdesk/info/EmbeddedHtmlView.h"
+#include "tickdesk/pages/PagesByName.h"
+#include "tickdesk/pageviews/IndicatorTabStrip.h"
+#include "tickdesk/pageviews/VelDlgNewPage.h"
+#include "tickdesk/reports/DetailHostHooks.h"
+#include "tickdesk/reports/GridTableDetailBase.h"
+#include "tickdesk/frame/ActiveChildFrame.h"
+#include "tickdesk/tools/DlgHisBuySellSetDate.h"
+#include "tickdesk/tools/DlgInputName.h"
 
 void ComposeProgram()
 {
@@ -94,7 +108,7 @@ void ComposeProgram()
     InstallChartCommandServices();  // the minute pane's day count, the bar tip, the export dialog
     InstallInfoServices();  // the graded service's check request names the login settings' user number
     InstallInfoShellServices();  // the information browser's flat tool bar and main-frame test
-    InstallInfoBrowserHooks();   // the chart panes' information mines open the browser
+    InstallInfoBrowserHooks();   // the chart panes' information mines and the K-line's information marks open the browser
     InstallDynNewsServices();  // the page frame's first creation makes the news ticker
     InstallInfoServiceServices();  // command 30277, the reservation links, "VEL_GET_VELMAIN" + 111's report search
     InstallGradedServiceDialogs();  // an item's attachment downloads in CDlgDownloadAttachFile (10289), a title list in 30873
@@ -109,6 +123,9 @@ void ComposeProgram()
     InstallMemoBrowser();     // ShowMemoInfoDialog makes the memo browser (F10's and the frame's 备忘录...)
     InstallPageServices();
     InstallDetailPage();
+    InstallEmbeddedHtmlViews();  // the report windows' HTML tabs, the chart pages' small HTML view (40007)
+    InstallNamingDialogs();      // the new-page dialog, "另存模板..."'s name, the history report's date
+    InstallStyleDefaultPage();   // a page style's switch opens its default page with its hot keys
     InstallMainCommandServices();  // dialogs, the main frame's bars, page hide and ex-rights reload
     InstallGridFrameServices();    // the grids' frame queries, stock keys and block rows
     InstallToolFrameServices();    // the shared pickers and tools reach the page frame
@@ -116,10 +133,13 @@ void ComposeProgram()
     InstallBlockDialogServices();  // the frame's blocks-of-a-stock dialog (30255), the pages' block dialog
     InstallCrossMarketTools();     // 30019: the joint A/B/H analysis
     InstallReportPeriodDialog();   // the analysis reports' 30130: the period and stock-list dialog
-    InstallOrderBarServices();     // bar 4103: the order bar with the Dealcase.dll container
+    InstallOrderBarServices();     // bar 4103: the order bar with the Dealcase.dll container, its stocks watched
     InstallInfoTabBar();           // bar 4097: the information tab bar (30085, the bar menu's 111)
     SetTableTabManager(EditTableTabs);      // a table window's own tabs
     SetDataJobEngine(RunStoreDataJob);      // the frame's data jobs install through the store
+    // A market the server's init answer applies gets its intraday store's code index, which
+    // checks the minute file's day itself.
+    SetMarketCodeIndexBuilder([](MarketInfo* market, int rebuild) { BuildMarketCodeIndex(market, rebuild != 0); });
     SetHistoryWindowHider(HideHistoryWindow);  // Esc on a movement-only pane
     InstallExRightsQuery();
     SetMainLineKindQuery(GetMainLineKindCommand);  // menu 26009's radio mark
@@ -201,35 +221,63 @@ void InstallDetailPage()
             return true;  // the new page showed it already
         return pDetail->ShowDetail(request) != FALSE;
     });
+    // A detail table's Escape brought the next page window forward: its page relays out and
+    // asks for its data again, as a page's own Escape does.
+    CGridTableDetailBase::SetResumeActiveView([] {
+        CZqChildFrame* pFrame = GetActiveChildFrame();
+        if (pFrame == nullptr)
+            return;
+        if (CViewCutPage* pPage = pFrame->GetMainFramePage(); pPage != nullptr && pPage->GetSafeHwnd() != NULL)
+            pPage->RelayoutAll();
+        pFrame->RefreshFrameRequests();
+    });
 }
 
-// The seams whose real forms come with later work: each keeps its neutral answer until then.
+// The buy and sell history report's 选择日期 works in yyyymmdd; the dialog in local midnights.
+bool PickDetailDate(CWnd* pParent, int* date)
+{
+    if (date == nullptr)
+        return false;
+    time_t day = static_cast<time_t>(DateToTime(*date));
+    if (!PickHistoryDate(pParent, day))
+        return false;
+    const int picked = TimeToDate(day);
+    if (picked <= 0)
+        return false;
+    *date = picked;
+    return true;
+}
+
+void InstallNamingDialogs()
+{
+    SetNewPageDialog(RunVelDlgNewPage);
+    SetTemplateNameAsker([](CWnd* pParent, CString& name) {
+        CDlgInputName dialog(pParent);
+        if (dialog.DoModal() != IDOK)
+            return false;
+        name = dialog.m_strName;
+        return true;
+    });
+    SetDetailDateDialog(PickDetailDate);
+}
+
+// The seams whose real forms are not built yet: each keeps its neutral answer until they are.
 const std::vector<NeutralSeam>& GetNeutralSeams()
 {
     static const std::vector<NeutralSeam> seams = {
-        // Waiting for the issues that build their real forms.
-        {"PageLayoutSource", "the page view's stored record of its figure layout, not built yet"},
-        {"MarketRankingAppender", "the table windows' market-ranking menu builder, not built yet"},
-        {"KLineNoteSource", "the screening issues' hints on the bars"},
-        {"OrderBarStockSource", "the order bar of the trading windows"},
-        {"StyleDefaultPageServices", "the style switch's drawing state, pages by name and hot-key templates (its page style is read from windowstyle.ini already)"},
-        {"NewPageDialog", "the page settings' new-page dialog"},
-        {"TemplateNameAsker", "the settings' template name dialog"},
-        {"FuturesCodeMapper", "the futures markets' data files"},
-        {"DetailDateDialog", "the tools' date dialog"},
-        {"SmallHtmlViewMaker", "the information pages' small HTML view"},
-        {"TableHtmlViewMaker", "the information pages' HTML tabs"},
-        {"ChartInfoOpener", "the information pages' browser"},
-        {"MainFrameBars", "the main frame's bar map of the docking kit, not built as one object yet"},
-        {"KLineCostWindows", "the cost distribution windows of the right-hand column"},
-        {"StockLookupHook", "the real-time data table"},
+        // Their real forms are not built; each says what is missing.
+        {"PageLayoutSource", "the pages store no figure-layout record of their own; no open issue builds one"},
+        {"MarketRankingAppender", "the table windows' market-ranking menu builder is not built; no open issue builds it"},
+        {"KLineNoteSource", "the formula data source keeps no note list of screening hints; no open issue builds one"},
+        {"FuturesCodeMapper", "the futures markets' contract data files are not built; no open issue builds them"},
+        {"MainFrameBars", "the main frame's two member bars of the docking kit are not built as one object; nothing reads the free area yet"},
+        {"KLineCostWindows", "the page data object's cost window and the pane host's floating cost window are not built"},
+        {"StockLookupHook", "the current-stock copy asks the main window by message, and the lookups also run on the calculation threads: it waits for a copy that is safe off the main thread"},
         {"MarketTextValueRelease", "the local store's second text map of the markets"},
         {"ReportMineLookup", "the market tables' information mines"},
         {"ReportExtraValueLookup", "the market tables' extra records"},
         {"ReportAliasLookup", "the market tables' names of the codes"},
         {"GridOwnerCollector", "the frame's other pages' push lists"},
-        {"DetailResumeActiveView", "the pane host's resume of its display after Escape"},
-        {"MarketCodeIndexBuilder", "the intraday store's code index; until then the init answer checks the minute files"},
     };
     return seams;
 }

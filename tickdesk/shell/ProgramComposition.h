@@ -15,6 +15,11 @@ void ComposeProgramSettings();
 void InstallPageServices();   // page frames, titles, the chart and menu pages' services
 void InstallDetailPage();     // the detail page the report tables open on a stock
 void InstallExRightsQuery();  // what the charts read of the frame's ex-rights mode
+void InstallNamingDialogs();  // the page, template-name and history-date dialogs the pages ask through
+
+class CWnd;
+// The history report's date dialog over a yyyymmdd date: true with the date picked on OK.
+bool PickDetailDate(CWnd* pParent, int* date);
 
 // A seam left with its neutral answer on purpose, and what will install it.
 struct NeutralSeam {

@@ -1,6 +1,7 @@
 // The information browser under the display: its pop-up, layout, title list fills, sorting,
 // icons and read marks over a temporary program folder.
 #include <gtest/gtest.h>
+#include "chartlib/objects/ChartInfoBrowser.h"
 #include <windows.h>
 #include <commctrl.h>
 #include <algorithm>
@@ -558,6 +559,18 @@ TEST_F(InfoBrowserTest, ChartInformationMinesOpenTheBrowser)
     EXPECT_EQ(Selected(dialog), 1);
     const auto* held = reinterpret_cast<const InfoIndexRecord*>(dialog->GetList().GetItemData(0));
     EXPECT_EQ(held->path[0], 'p') << "the content request needs the item's own record";
+
+    // A K-line bar's information mark opens the browser on its title, of the pane's stock.
+    ASSERT_NE(GetChartInfoOpener(), nullptr);
+    StockKey key{};
+    key.type = 0x1101;
+    key.SetCode("600000");
+    EXPECT_EQ(GetChartInfoOpener()(key, NULL, "", "infopath.ini", "%s盘后资讯路径"), 0) << "no title, no browser";
+    EXPECT_EQ(GetChartInfoOpener()(key, NULL, "年报公告", "infopath.ini", "%s盘后资讯路径"), 1);
+    ASSERT_EQ(dialog->GetList().GetItemCount(), 1);
+    EXPECT_NE(Rows(dialog)[0].find("年报公告"), std::string::npos) << Rows(dialog)[0];
+    EXPECT_EQ(Selected(dialog), 0);
+    EXPECT_EQ(std::string(dialog->GetListName()), "%s盘后资讯路径");
     SetBarInfoBrowser(nullptr);
     SetInfoMineBrowser(nullptr);
 }

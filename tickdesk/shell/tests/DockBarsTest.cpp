@@ -3,6 +3,7 @@
 // from synthesised mouse input, the menus of the kinds and the right bar's sizes per group.
 #include <gtest/gtest.h>
 #include "tickdesk/info/StarPanelDialog.h"
+#include "chartlib/panes/CutRBottom.h"
 #include <windows.h>
 #include <string>
 #include <vector>
@@ -445,6 +446,22 @@ TEST_F(DockBarsTest, RightBarSizesPerMarketGroupAndTheCloseWritesThem)
     EXPECT_NE(GetRightBarStrip(), nullptr);
     EXPECT_NE(dynamic_cast<CSpecialDialog*>(GetRightBarStrip()), nullptr) << "the strip is the star panel";
     EXPECT_NE(::GetDlgItem(GetRightBarStrip()->GetSafeHwnd(), kSpecialStars), nullptr);
+    {
+        // A new right-hand stock repaints the star panel, which reads the stock at its paint.
+        const HWND strip = GetRightBarStrip()->GetSafeHwnd();
+        StockEntry shown{};
+        shown.key.type = 0x1101;
+        shown.key.SetCode("600000");
+        CCutRBottom pane(RECT{}, &shown, nullptr);
+        frame->ShowWindow(SW_SHOWNOACTIVATE);  // a hidden window keeps no update region
+        right->ShowWindow(SW_SHOWNOACTIVATE);
+        ASSERT_TRUE(::IsWindowVisible(strip));
+        ::UpdateWindow(frame->GetSafeHwnd());
+        ::ValidateRect(strip, nullptr);
+        ASSERT_FALSE(::GetUpdateRect(strip, nullptr, FALSE));
+        pane.SetStock(&shown);
+        EXPECT_TRUE(::GetUpdateRect(strip, nullptr, FALSE)) << "the star panel repaints for the new stock";
+    }
 
     right->OnSecurityChanged(0x2101);  // a Hong Kong stock
     EXPECT_EQ(CSize(right->m_nWidth, right->m_nHeight), CSize(300, 150));
