@@ -22,7 +22,7 @@
 # deleted into 回收站 (screenshot-formula-bin.png), the editor of 新建 with a compile error
 # (screenshot-formula-editor.png), 引入 of a formula file into its import dialog
 # (screenshot-formula-import.png), then 交易优选 with its first trading system
-# tested (screenshot-exch-optimize.png) and 系统测试... walked to ⑤ with 600000 and 000001
+# tested (screenshot-exch-optimize.png) and 系统测试... walked to ⑤ with 000001 and 600000
 # (screenshot-backtest-wizard.png) and run into 评测结果 (screenshot-backtest-result.png), before it the indicator combinations page of
 # 定义画面... for screenshot-indicator-combinations.png, and 加入到板块... making 我的板块 for
 # screenshot-add-to-block.png and 所属板块... on a chart for screenshot-block-include.png; back on
@@ -173,6 +173,12 @@ fi
 if [ -e "$build/bin/Setting/技术指标.exp" ]; then
   mv -f "$build/bin/Setting/技术指标.exp" "$build/技术指标.exp.last"
 fi
+# The test wizard keeps its settings, its list of stocks among them, in Setting\exchsetting.cfg:
+# an earlier run's file is moved to build/run/exchsetting.cfg.last, so that the wizard starts
+# from its defaults (the list holds 000001 alone) and ④ adds what the road types.
+if [ -e "$build/bin/Setting/exchsetting.cfg" ]; then
+  mv -f "$build/bin/Setting/exchsetting.cfg" "$build/exchsetting.cfg.last"
+fi
 start_quoteserver
 cd "$build/bin"
 "$WINE" explorer /desktop=Peltomark,1024x768 Peltomark.exe "$@" &
@@ -278,9 +284,10 @@ shotkeys() {
   [ -s "$code_file" ] && code=$(tr -dc 0-9 <"$code_file")
   return "${code:-1}"
 }
-# shot_window NAME FILE: as shot, with the program's top-level window NAME laid over the
-# capture. Wine's desktop draws such a pop-up in an X window of its own, which the capture of
-# the root leaves black (the README's note on pop-ups); its own picture is what a person sees.
+# shot_window NAME FILE: as shot, with the program's shown top-level windows laid over the
+# capture from the lowest to the topmost, the window NAME among them. Wine's desktop draws such
+# a pop-up in an X window of its own, which the capture of the root leaves black (the README's
+# note on pop-ups); their own pictures are what a person sees.
 shot_window() {
   local name=$1 file=$2 rc deadline=$((SECONDS + limit))
   # Only a window that lies above the main window is what a person sees. shotkeys waits 10 s
@@ -290,14 +297,43 @@ shot_window() {
     shotkeys above "$name" || rc=$?
     [ $rc -eq 3 ] && [ $SECONDS -lt $deadline ] || break
   done
+  # A window just shown or just turned to another page may not have its picture (its caption,
+  # say) on the screen yet: its picture is waited for to stay the same for two polls.
+  [ $rc -ne 0 ] || window_steady "$name"
   shot "$file" >/dev/null
   if [ $rc -ne 0 ]; then
     echo "run.sh: \"$name\" is not shown above the main window for $file" >&2
     failed=1
     return 1
   fi
-  lay_window "$name" "$file" || return 1
+  [ -n "$(window_id "$name")" ] || { echo "run.sh: no window \"$name\" for $file" >&2; failed=1; return 1; }
+  lay_popups "$file"
   echo "screenshot: $build/$file"
+}
+# window_steady NAME: until the picture of the program's window NAME is the same in two polls
+# half a second apart, at most 10 s (a caret may keep it moving).
+window_steady() {
+  local last="" now i
+  for i in $(seq 1 20); do
+    now="$(window_hash "$1" || true)"
+    [ -n "$now" ] && [ "$now" = "$last" ] && return 0
+    last=$now
+    sleep 0.5
+  done
+}
+# lay_popups FILE: the picture of each shown top-level window of the program but its main
+# window (dialogs, a box, the keyboard wizard, a menu) laid over FILE where it stands, the lowest
+# first, so that one over another covers it.
+lay_popups() {
+  local file=$1 id at
+  # xwininfo lists the desktop's windows from the topmost down.
+  xwininfo -root -tree -display "$DISPLAY" | awk '
+      /\("peltomark.exe" "peltomark.exe"\)/ && !/"Peltomark":/ && !/"Default IME":/ { print $1 }' |
+    tac | while read -r id; do
+      xwininfo -id "$id" -display "$DISPLAY" | grep -q 'Map State: IsViewable' || continue
+      at=$(xwininfo -id "$id" -display "$DISPLAY" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print "+" x "+" y }')
+      xwd -id "$id" -silent -display "$DISPLAY" | convert "$build/$file" xwd:- -geometry "$at" -composite "$build/$file"
+    done
 }
 # lay_window NAME FILE: the picture of the program's top-level window NAME laid over FILE where
 # it stands on the screen (a message box over the dialog shot_window took, say).
@@ -1111,7 +1147,7 @@ shot_window "交易优选" screenshot-exch-optimize.png || true
 keys window 交易优选 command 2
 # 分析 → 系统测试... (command 30086 to the active page frame): the test wizard "系统测试平台"
 # with ① the demo tree's average-cross system chosen, ② the last year and ③ the default close
-# rules kept, ④ 600000 and 000001 typed through the keyboard wizard, ⑤ with its settings report
+# rules kept, ④ 600000 typed through the keyboard wizard beside 000001, ⑤ with its settings report
 # (build/run/screenshot-backtest-wizard.png); 执行 runs the test with the bar in the button row
 # and "评测结果" opens on its summary (build/run/screenshot-backtest-result.png).
 # ①'s caption names the formula an earlier run left in exchsetting.cfg.
@@ -1122,13 +1158,20 @@ if after_window_shown "系统评测-*"; then
   keys window 系统评测-均线交叉-买入设置 command 12324
   keys window 系统评测-均线交叉-平仓设置 command 12324
   if after_window_shown 系统评测-均线交叉-市场模型设置; then
-    # 加入股票 opens the keyboard wizard over the page, which takes the code. The page keeps
-    # the stocks of an earlier run (exchsetting.cfg), and a stock it holds is not listed twice,
-    # so its picture need not change: the wizard's own answer tells whether the code was taken.
-    for code in 600000 000001; do
+    # 加入股票 opens the keyboard wizard over the page, which takes the code: the wizard's own
+    # answer tells whether it was taken. The list starts with 000001 (the wizard's default, the
+    # earlier run's settings moved away above), so 600000 is added. A stock the list already
+    # holds is refused with the box "已包含股票CODE." over the wizard, which it disables: the
+    # road answers it with 确定, as a person must before going on (behind a box left open, the
+    # wizard's next page never reaches the screen).
+    for code in 600000; do
       keys window 系统评测-均线交叉-市场模型设置 pagecommand 1014
       shotkeys wizardcode "$code" || { echo "run.sh: the keyboard wizard did not take $code" >&2; failed=1; }
       sleep 1
+      if shotkeys window 提示... shown; then
+        echo "run.sh: the test wizard's list already held $code" >&2
+        keys window 提示... command 1
+      fi
     done
     keys window 系统评测-均线交叉-市场模型设置 command 12324
   fi

@@ -28,6 +28,22 @@ namespace {
 constexpr int kPastDayMinuteCommand = 40003;
 constexpr UINT kInfoMinePageCommand = 30085;
 
+// The value the cursor's labels and its tip's 数值 row show of a data-window text: a line's text
+// as it is; the candles' text is the bar's whole data window (a line each for date, prices and
+// volume), and for it the bar's close stands. The whole text, as one line, would widen the tip
+// over the figure.
+CString CursorValueText(const CString& windowText, const CDrawTechKLine* figure, int index)
+{
+    if (windowText.Find('\n') < 0 && windowText.Find('\r') < 0)
+        return windowText;
+    if (figure == nullptr || figure->bars == nullptr || index < 0 || index >= figure->barCount)
+        return CString();
+    const double divisor = figure->priceDivisor != 0 ? figure->priceDivisor : 1;
+    CString text;
+    text.Format("%.*f", std::clamp(static_cast<int>(figure->priceDecimals), 0, 9), figure->bars[index].close / divisor);
+    return text;
+}
+
 
 // Local calendar time of a packed bar date: yyyymmdd, or the minute encoding of intraday bars.
 bool PackedDateToTime(long long n, std::tm* out)
@@ -179,7 +195,7 @@ int CCutTechAnalysis::HitTestHandles(int x, int y, CZqView* pHost, int click, in
     DataWindowTexts texts;
     if (focusFigure->GetDataWindowText(&texts, r < 0 ? r : index, CDrawTechKLine::PackPoint(point)) != 0) {
         hintTexts.date = texts.date;
-        hintTexts.value = texts.second;
+        hintTexts.value = CursorValueText(texts.second, focusFigure, index);
     } else {
         hintTexts.date.Empty();
         hintTexts.value.Empty();
@@ -209,7 +225,7 @@ void CCutTechAnalysis::MoveCursorByKey(int position, CZqView* pHost)
     if (main->GetDataWindowText(&texts, position, CDrawTechKLine::PackPoint(POINT{x, at.y})) != 0) {
         SetInfoMineSelection(texts.date, dataSets.GetSize() > 0 ? &dataSets.GetAt(0)->stockKey : nullptr);
         hintTexts.date = FormatBarTime(texts.date);
-        hintTexts.value = texts.second;
+        hintTexts.value = CursorValueText(texts.second, main, position);
         hintTexts.formula.Empty();
         m_selfMove = true;
         OnMouseMove(0, x, at.y, 0);

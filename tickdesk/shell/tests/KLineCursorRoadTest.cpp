@@ -1,0 +1,148 @@
+// The demo share's day K-line in the started program with the cross-hair cursor put on a bar by
+// the arrow key and the mouse resting over the candles, as on the K-line road before 修改数据:
+// the window itself (not the page's back buffer) still shows the candles of the main figure,
+// and the data maintenance window opened and closed over it leaves them there.
+#include "DemoProgramRoad.h"  // first: it brings the sockets header
+#include <algorithm>
+#include "chartlib/objects/DrawTechKLine.h"
+#include "platform/classlib/ClientDC.h"
+#include "tickdesk/pageviews/DataEditWindow.h"
+
+namespace {
+
+// The window's own pixels of its client area, as the screen has them.
+struct WindowPixels {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    bool Read(HWND window)
+    {
+        RECT client{};
+        ::GetClientRect(window, &client);
+        width = client.right;
+        height = client.bottom;
+        if (width <= 0 || height <= 0)
+            return false;
+        HDC screen = ::GetDC(window);
+        HDC memory = ::CreateCompatibleDC(screen);
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+        void* bits = nullptr;
+        HBITMAP bitmap = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+        HGDIOBJ old = ::SelectObject(memory, bitmap);
+        const bool copied = ::BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY) != FALSE;
+        ::GdiFlush();
+        if (copied)
+            pixels.assign(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + width * height);
+        ::SelectObject(memory, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(memory);
+        ::ReleaseDC(window, screen);
+        return copied;
+    }
+    uint32_t At(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return ~0u;
+        return pixels[static_cast<size_t>(y) * width + x] & 0xFFFFFFu;
+    }
+};
+
+uint32_t Rgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
+// How many of the figure's shown bars have a pixel of the rise or fall colour on their column
+// between their high and their low, in the window's pixels.
+int CandlesOnScreen(CViewCutPage* page, CDrawTechKLine* figure)
+{
+    const ColorItem* rise = GetPublicData()->GetColorMember(41);
+    const ColorItem* fall = GetPublicData()->GetColorMember(42);
+    if (rise == nullptr || fall == nullptr)
+        return -1;
+    WindowPixels picture;
+    if (!picture.Read(page->GetSafeHwnd()))
+        return -1;
+    CClientDC dc(page);
+    page->OnPrepareDC(&dc);
+    int shown = 0;
+    const int end = std::min(figure->barCount, figure->firstVisible + figure->visibleCount);
+    for (int i = figure->firstVisible; i < end; ++i) {
+        const BarRecord& bar = figure->bars[i];
+        POINT high = figure->AnchorToPoint(i, bar.high);
+        POINT low = figure->AnchorToPoint(i, bar.low);
+        if (high.x < 0 || low.x < 0)
+            continue;
+        dc.LPtoDP(&high);
+        dc.LPtoDP(&low);
+        bool found = false;
+        for (int y = std::min(high.y, low.y); !found && y <= std::max(high.y, low.y); ++y)
+            for (int dx = -1; dx <= 1 && !found; ++dx) {
+                const uint32_t pixel = picture.At(high.x + dx, y);
+                found = pixel == Rgb(rise->color) || pixel == Rgb(fall->color);
+            }
+        shown += found ? 1 : 0;
+    }
+    return shown;
+}
+
+class KLineCursorRoad : public demo_road::DemoProgramRoad {};
+
+}  // namespace
+
+TEST_F(KLineCursorRoad, TheArrowKeysCursorAndTheDataWindowLeaveTheCandlesOnTheScreen)
+{
+    // The demo program's settings put the value axis, and so the cursor's tip, on the left.
+    GetPublicData()->m_displayFlags[0] &= ~0x100000u;
+    CViewCutPage* page = nullptr;
+    CCutTechAnalysis* pane = OpenKLinePage("600000", &page);
+    ASSERT_NE(pane, nullptr);
+    CDrawTechKLine* candles = pane->GetMainFigure();
+    ASSERT_NE(candles, nullptr);
+    ASSERT_TRUE(demo_road::PumpUntil([&] { return candles->visibleCount > 20 && candles->barCount > 40; }));
+    page->UpdateWindow();
+    demo_road::Pump();
+    const int visible = std::min(candles->barCount - candles->firstVisible, candles->visibleCount);
+    const int before = CandlesOnScreen(page, candles);
+    ASSERT_GE(before * 10, visible * 9) << before << " of " << visible << " candles before the cursor";
+
+    page->SetFocus();
+    // Twice: the second step's tip shows what the first one left as the value under the cursor.
+    for (int i = 0; i < 2; ++i) {
+        page->SendMessage(WM_KEYDOWN, VK_LEFT, 1);
+        page->SendMessage(WM_KEYUP, VK_LEFT, 1);
+        demo_road::Pump();
+    }
+    demo_road::Pump();
+    page->UpdateWindow();
+    demo_road::Pump();
+    ASSERT_GE(pane->cursorBar, 0) << "the cursor on a bar";
+    // The mouse rests over the candles, as the pointer does on the road's screen.
+    const int middle = candles->firstVisible + visible / 2;
+    POINT over = candles->AnchorToPoint(middle, candles->bars[middle].close);
+    {
+        CClientDC dc(page);
+        page->OnPrepareDC(&dc);
+        dc.LPtoDP(&over);
+    }
+    page->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(over.x, over.y));
+    demo_road::Pump();
+    page->UpdateWindow();
+    demo_road::Pump();
+    // The cursor's tip (the bar's values in a column beside the value axis) stays a narrow box.
+    ASSERT_NE(pane->floatBox, nullptr);
+    RECT tip{};
+    pane->floatBox->GetBounds(&tip);
+    EXPECT_TRUE(pane->floatBox->IsVisible());
+    EXPECT_LT((tip.right - tip.left) * 4, candles->bounds.Width()) << "the tip over the candles: " << tip.left << ".." << tip.right;
+    const int withCursor = CandlesOnScreen(page, candles);
+    EXPECT_GE(withCursor * 10, visible * 8) << withCursor << " of " << visible << " candles with the cursor";
+
+    page->SendMessage(WM_COMMAND, 28729, 0);
+    demo_road::Pump();
+    CWnd* maintain = DataEditWindowPointer();
+    ASSERT_NE(maintain, nullptr) << "修改数据 opened the data maintenance window";
+    maintain->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    demo_road::Pump();
+    page->UpdateWindow();
+    demo_road::Pump();
+    const int after = CandlesOnScreen(page, candles);
+    EXPECT_GE(after * 10, visible * 8) << after << " of " << visible << " candles after the data window";
+}
