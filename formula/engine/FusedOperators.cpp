@@ -1,5 +1,4 @@
 #include "formula/engine/FusedOperators.h"
-#include <immintrin.h>
 #include <algorithm>
 #include <cstdint>
 #include "formula/engine/ElementRules.h"
@@ -12,7 +11,6 @@
 #include "formula/engine/FunExpresion.h"
 #include "formula/engine/FunctionCallRecord.h"
 #include "formula/engine/FusedPlan.h"
-#include "formula/engine/FusedWideKernels.h"
 #include "formula/engine/JointPass.h"
 #include "formula/engine/LastBarsPlan.h"
 #include "formula/engine/RecursiveChain.h"
@@ -46,18 +44,6 @@ struct Chains {
     }
 };
 
-// The doubles of the first m elements, four at a time, into a block; answers how many
-// it copied (the rest, fewer than four, are left to the caller).
-__attribute__((target("avx2"))) int GatherWide(const CalcValue* in, double* to, int m) {
-    int j = 0;
-    for (; j + 4 <= m; j += 4) {
-        const __m256d a = _mm256_loadu_pd(&in[j].value);      // value, attachment of bars j, j + 1
-        const __m256d b = _mm256_loadu_pd(&in[j + 2].value);  // and of bars j + 2, j + 3
-        _mm256_storeu_pd(to + j, _mm256_permute4x64_pd(_mm256_unpacklo_pd(a, b), 0xD8));
-    }
-    return j;
-}
-
 // Operands that read one array (a call and its twin, a name read twice) are copied into one
 // block: the steps reading a later one read the first one's. Answers the gathers left.
 int MergeGathers(const NodeResult* results, KernelStep* steps, int stepCount, int* gathers, int gatherCount) {
@@ -89,7 +75,6 @@ __attribute__((noinline)) void RunBlocks(const Plan& plan, const NodeResult* res
     int gathers[kMaxOperands];
     int gatherCount = 0;
     const int stepCount = PlanKernels(plan, results, steps, gathers, &gatherCount);
-    const bool wide = WideKernelsInUse();
     if (chains.count == 0) gatherCount = MergeGathers(results, steps, stepCount, gathers, gatherCount);
     const double* root = blocks[plan.count - 1];
     // A chain operand's bars go straight into its block: its result array is never written
@@ -120,8 +105,7 @@ __attribute__((noinline)) void RunBlocks(const Plan& plan, const NodeResult* res
         for (int g = 0; g < gatherCount; ++g) {
             const CalcValue* in = results[gathers[g]].elements + start;
             double* to = blocks[gathers[g]];
-            const int j = wide ? GatherWide(in, to, written[g]) : 0;
-            for (int k = j; k < written[g]; ++k) to[k] = in[k].value;
+            for (int j = 0; j < written[g]; ++j) to[j] = in[j].value;
             if (even != m) to[m] = kInvalidValue;
         }
         RunKernels(steps, stepCount, blocks, even);
