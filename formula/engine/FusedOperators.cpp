@@ -45,7 +45,9 @@ struct Chains {
 };
 
 // Operands that read one array (a call and its twin, a name read twice) are copied into one
-// block: the steps reading a later one read the first one's. Answers the gathers left.
+// block: the steps reading a later one read the first one's. Answers the gathers left. Over a
+// pass of fewer bars (a screening's last bars) the copies cost less than looking for them.
+constexpr int32_t kMergedGathers = 64;
 int MergeGathers(const NodeResult* results, KernelStep* steps, int stepCount, int* gathers, int gatherCount) {
     int kept = 0;
     for (int g = 0; g < gatherCount; ++g) {
@@ -75,7 +77,8 @@ __attribute__((noinline)) void RunBlocks(const Plan& plan, const NodeResult* res
     int gathers[kMaxOperands];
     int gatherCount = 0;
     const int stepCount = PlanKernels(plan, results, steps, gathers, &gatherCount);
-    if (chains.count == 0) gatherCount = MergeGathers(results, steps, stepCount, gathers, gatherCount);
+    if (chains.count == 0 && n - from >= kMergedGathers)
+        gatherCount = MergeGathers(results, steps, stepCount, gathers, gatherCount);
     const double* root = blocks[plan.count - 1];
     // A chain operand's bars go straight into its block: its result array is never written
     // beyond the bars before the pass (and those its start wrote).
