@@ -372,9 +372,9 @@ std::unique_ptr<CExpression> CompileMedian(const char* source, double* microseco
     return formula;
 }
 
-// Loads and screens every security, last bar only, pass after pass (for a profiler): condition is
-// the index of one of kScreenings.
-int ScreeningLoop(CZqDataSource& source, int passes, int condition) {
+// Loads and screens every security, pass after pass (for a profiler): condition is the index of
+// one of kScreenings; over the last bar only, or over every bar when everyBar.
+int ScreeningLoop(CZqDataSource& source, int passes, int condition, bool everyBar) {
     constexpr int kConditions = sizeof kScreenings / sizeof kScreenings[0];
     if (passes <= 0 || condition < 0 || condition >= kConditions) return 2;
     std::vector<std::vector<int32_t>> securities;
@@ -387,11 +387,14 @@ int ScreeningLoop(CZqDataSource& source, int passes, int condition) {
     for (int i = 0; i < passes; ++i)
         for (const std::vector<int32_t>& records : securities) {
             LendBars(source, records, kShortBars);
-            ScreenFormula(*formula);
+            if (everyBar) RunFormula(*formula);
+            else ScreenFormula(*formula);
             source.ReturnLentBars();
         }
-    std::printf("screening loop (%s): %.2f ms a pass, loading included\n", kScreenings[condition].title,
-                Since(start) / passes / 1e6);
+    // The program's load address, for a profiler that sees its addresses only.
+    std::printf("screening loop (%s, %s): %.2f ms a pass, loading included (image at %p)\n",
+                kScreenings[condition].title, everyBar ? "every bar" : "last bar", Since(start) / passes / 1e6,
+                static_cast<void*>(GetModuleHandleA(nullptr)));
     return 0;
 }
 
@@ -484,7 +487,8 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "screenloop") == 0) {
         const int passes = argc > 2 ? std::atoi(argv[2]) : 20;
         const int condition = argc > 3 ? std::atoi(argv[3]) : 0;
-        const int result = ScreeningLoop(source, passes, condition);
+        const bool everyBar = argc > 4 && std::strcmp(argv[4], "every") == 0;
+        const int result = ScreeningLoop(source, passes, condition, everyBar);
         SetDefaultDataSources(nullptr, nullptr);
         SetSharedNameMaps(nullptr, nullptr);
         DestroyMap(&functions, false);

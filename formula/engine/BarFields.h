@@ -1,5 +1,6 @@
 // Converts one field of a run of bar records into a series' values. Each field goes in its own
-// loop, so the divisions of neighbouring bars are independent and go two at a time.
+// loop, so the divisions of neighbouring bars are independent and go two at a time; the records
+// further on are asked of memory meanwhile.
 #pragma once
 #include <cstdint>
 #include "formula/engine/CalcValue.h"
@@ -18,6 +19,8 @@ public:
 
 private:
     int32_t Raw(int32_t bar, int offset) const;
+    // Asks memory for the field of a bar further on, while this one converts.
+    void Ahead(int32_t bar, int offset) const;
 
     const uint8_t* records_;
     int32_t first_;

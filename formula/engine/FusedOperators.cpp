@@ -45,6 +45,29 @@ struct Chains {
     }
 };
 
+// Operands that read one array (a call and its twin, a name read twice) are copied into one
+// block: the steps reading a later one read the first one's. Answers the gathers left. Over a
+// pass of fewer bars (a screening's last bars) the copies cost less than looking for them.
+constexpr int32_t kMergedGathers = 64;
+int MergeGathers(const NodeResult* results, KernelStep* steps, int stepCount, int* gathers, int gatherCount) {
+    int kept = 0;
+    for (int g = 0; g < gatherCount; ++g) {
+        const int index = gathers[g];
+        int same = -1;
+        for (int k = 0; k < kept && same < 0; ++k)
+            if (results[gathers[k]].elements == results[index].elements) same = gathers[k];
+        if (same < 0) {
+            gathers[kept++] = index;
+            continue;
+        }
+        for (int s = 0; s < stepCount; ++s) {
+            if (steps[s].l == index) steps[s].l = static_cast<int8_t>(same);
+            if (steps[s].r == index) steps[s].r = static_cast<int8_t>(same);
+        }
+    }
+    return kept;
+}
+
 // One pass over the bars [from, n) of the series operands: the operands' blocks are copied in,
 // every operator with a series result runs over the block, the root's block is written out. Not
 // inlined: its blocks take no stack while the operands are evaluated.
@@ -55,6 +78,8 @@ __attribute__((noinline)) void RunBlocks(const Plan& plan, const NodeResult* res
     int gathers[kMaxOperands];
     int gatherCount = 0;
     const int stepCount = PlanKernels(plan, results, steps, gathers, &gatherCount);
+    if (chains.count == 0 && n - from >= kMergedGathers)
+        gatherCount = MergeGathers(results, steps, stepCount, gathers, gatherCount);
     const double* root = blocks[plan.count - 1];
     // A chain operand's bars go straight into its block: its result array is never written
     // beyond the bars before the pass (and those its start wrote).

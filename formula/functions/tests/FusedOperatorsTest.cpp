@@ -96,6 +96,10 @@ const Case kCases[] = {
     {"SIN(C/1000)-COS(O/1000)*TAN(C-O);", "A:=C/1000;B:=SIN(A);D:=O/1000;E:=COS(D);F:=C-O;G:=TAN(F);K:=E*G;B-K;"},
     {"(C-O)*(H-L)+C*V;", "A:=C-O;B:=H-L;D:=A*B;E:=C*V;D+E;"},
     {"C>=REF(C,1)*1.01;", "A:=REF(C,1);B:=A*1.01;C>=B;"},
+    // Operands reading one array (a call and its twin, a name twice) are copied into one block.
+    {"C>MA(C,5) AND MA(C,5)>MA(C,10) AND V>MA(V,5) AND CROSS(MA(C,5),MA(C,10)) AND C>REF(C,1);",
+     "A:=MA(C,5);B:=MA(C,10);D:=MA(V,5);E:=CROSS(A,B);F:=REF(C,1);G:=C>A;K:=A>B;M:=V>D;N:=G AND K;P:=N AND M;"
+     "Q:=P AND E;R:=C>F;Q AND R;"},
 };
 
 // C+H/L+V+O+H/L+V+... with terms operands.
