@@ -118,11 +118,10 @@ void CPageExchModel::SelectRow(int row) {
 
 void CPageExchModel::AddStock(StockEntry* entry) {
     if (entry == nullptr) return;
-    const CString code = entry->key.GetCode();
-    // Codes compared without the market, as the user reads them in the list.
+    // The whole key: Shanghai's 000001 and Shenzhen's 000001 are two securities to test.
     for (const StockEntry* listed : m_stocks) {
-        if (listed->key.GetCode() == code) {
-            Say(CString("已包含股票") + code + ".", "提示...");
+        if (listed->key == entry->key) {
+            Say(CString("已包含股票") + entry->key.GetCode() + ".", "提示...");
             return;
         }
     }

@@ -222,19 +222,24 @@ TEST_F(Wizard, TheModelPageListsAddsAndRemovesSecurities) {
     ASSERT_EQ(list.GetItemCount(), 1) << "an engine without securities starts with SZ 000001";
     EXPECT_EQ(std::string(list.GetItemText(0, 0)), "000001");
     EXPECT_EQ(std::string(list.GetItemText(0, 1)), "演示发展");
-    // The same code under another market is refused, by code alone.
-    EXPECT_EQ(Pick(0x1101, "000001"), 0);
+    // The same security is refused; the same code under another market is another security.
+    EXPECT_EQ(Pick(0x1201, "000001"), 0);
     EXPECT_EQ(MessageBoxes::Texts(), std::vector<std::string>{"已包含股票000001."});
     EXPECT_EQ(list.GetItemCount(), 1);
-    Pick(0x1201, "999999");  // unknown to the main program
-    EXPECT_EQ(list.GetItemCount(), 1);
-    EXPECT_EQ(Pick(0x1101, "600000"), 0);
+    EXPECT_EQ(Pick(0x1101, "000001"), 0);
     ASSERT_EQ(list.GetItemCount(), 2);
-    EXPECT_EQ(list.GetSelectionMark(), 1);
+    EXPECT_EQ(std::string(list.GetItemText(1, 1)), "演示指数");
+    EXPECT_EQ(MessageBoxes::Texts().size(), 1u);
+    Pick(0x1201, "999999");  // unknown to the main program
+    EXPECT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(Pick(0x1101, "600000"), 0);
+    ASSERT_EQ(list.GetItemCount(), 3);
+    EXPECT_EQ(list.GetSelectionMark(), 2);
     // Removing the last row selects the new last row, then nothing remains.
     Click(page, CPageExchModel::kRemove);
-    EXPECT_EQ(list.GetItemCount(), 1);
-    EXPECT_EQ(list.GetSelectionMark(), 0);
+    EXPECT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(list.GetSelectionMark(), 1);
+    Click(page, CPageExchModel::kRemove);
     Click(page, CPageExchModel::kRemove);
     EXPECT_EQ(list.GetItemCount(), 0);
     MessageBoxes::Texts().clear();
