@@ -145,7 +145,7 @@ uint8_t* CZqGridTable::MakeReportRequest(uint32_t* requester, uint8_t sequence, 
     ColumnDescriptor* column = m_sortColumn >= 0 ? GetColumnObject(m_sortColumn) : nullptr;
     if (column != nullptr && GetSelectedRowItem() != nullptr) {
         const int id = column->ColumnId();
-        if (IsLocalSortColumn(id)) {
+        if (IsLocalSortColumn(id) || IsRowFormulaColumn(id)) {
             SortRowStocksLocally(id);
             const int saved = m_sortColumn;
             m_sortColumn = -1;
