@@ -20,8 +20,14 @@ void CZqGridTable::SortRowStocksLocally(int columnId)
         m_listSorter.SortStockList(&m_rowStocks, columnId, m_sortAscending);
     }
     // The rows now hold the order themselves: they are bound from the list again.
-    if (GridPageRange* range = GetSelectedRowItem())
+    if (GridPageRange* range = GetSelectedRowItem()) {
         OnPageChanged(range);
+    } else if (IsRowFormulaColumn(columnId)) {
+        // Without pages row r shows the list's entry r: every row is bound again.
+        for (int row = m_fixedRowCount; row < m_rowCount; ++row)
+            RefillRow(row, nullptr, 1);
+        InvalidateGrid();
+    }
 }
 
 void CZqGridTable::SetSortState(int extraColumn, uint8_t direction)

@@ -276,15 +276,22 @@ protected:
             << "\"" << text << "\" of " << stock->GetCode();
     }
 
-    // The user's click on a heading cell.
+    // The user's click on a heading cell: the press waits in the heading's drag loop for the
+    // release, which is queued first.
     static void ClickHeading(CZqGridTable* table, int id)
     {
         RECT cell = {};
+        RECT client = {};
         const int col = table->GetColumnIndexById(id);
-        ASSERT_TRUE(col >= 0 && table->GetCellRect(0, col, &cell));
-        const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+        ASSERT_GE(col, 0);
+        table->EnsureVisible(table->GetFixedRowCount(), col, -1, -1);  // scrolled to, as a user would
+        ASSERT_TRUE(table->GetCellRect(0, col, &cell));
+        table->GetClientRect(&client);
+        const POINT middle = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+        ASSERT_TRUE(::PtInRect(&client, middle)) << "the heading is on the screen";
+        const LPARAM at = MAKELPARAM(middle.x, middle.y);
+        table->PostMessage(WM_LBUTTONUP, 0, at);
         table->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-        table->SendMessage(WM_LBUTTONUP, 0, at);
     }
 
     // The formula column's values down the report's whole list, in its order (NaN: none).
