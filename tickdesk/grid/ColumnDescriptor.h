@@ -1,7 +1,8 @@
 // One grid column bound to the column dictionary: the heading cell item that a report table
 // makes for each of its columns. Its style word and heading format are the dictionary
 // record's own words, so a change made through one table is seen by every table that shows
-// the column; an id without a record gets words of the descriptor's own.
+// the column; an id without a record gets words of the descriptor's own, and a column one
+// table heads in its own way (a formula line's) a record of its own.
 #pragma once
 #include <cstdint>
 #include <memory>

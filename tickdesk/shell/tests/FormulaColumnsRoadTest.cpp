@@ -4,6 +4,7 @@
 // with each row's moving averages of its day bars. The choice comes back at the next start,
 // and "删除指标列" takes the columns away again.
 #include "DemoProgramRoad.h"  // first: it brings the sockets header
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -284,10 +285,17 @@ protected:
         RECT client = {};
         const int col = table->GetColumnIndexById(id);
         ASSERT_GE(col, 0);
-        table->EnsureVisible(table->GetFixedRowCount(), col, -1, -1);  // scrolled to, as a user would
-        ASSERT_TRUE(table->GetCellRect(0, col, &cell));
+        // Scrolled to, as a user would; the click lands on the part of the heading shown.
+        table->EnsureVisible(table->GetFixedRowCount(), col, -1, -1);
         table->GetClientRect(&client);
-        const POINT middle = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+        for (int i = 0; i < 60; ++i) {
+            ASSERT_TRUE(table->GetCellRect(0, col, &cell));
+            if (cell.left >= client.left && cell.left + 4 < client.right)
+                break;
+            table->SendMessage(WM_HSCROLL, cell.left < client.left ? SB_LINELEFT : SB_LINERIGHT, 0);
+        }
+        const POINT middle = {(std::max(cell.left, client.left) + std::min(cell.right, client.right)) / 2,
+                              (cell.top + cell.bottom) / 2};
         ASSERT_TRUE(::PtInRect(&client, middle)) << "the heading is on the screen";
         const LPARAM at = MAKELPARAM(middle.x, middle.y);
         table->PostMessage(WM_LBUTTONUP, 0, at);
