@@ -27,7 +27,8 @@
 # 定义画面... for screenshot-indicator-combinations.png, and 加入到板块... making 我的板块 for
 # screenshot-add-to-block.png and 所属板块... on a chart for screenshot-block-include.png; back on
 # the report after the chart page the display fields dialog for screenshot-fields.png and the
-# report with 振幅 added for screenshot-fields-report.png; at the end 综合选股 with 均线多头 chosen
+# report with 振幅 added for screenshot-fields-report.png, then MA's lines added as formula columns
+# for screenshot-formula-columns.png; at the end 综合选股 with 均线多头 chosen
 # (screenshot-screening.png) and the report of block 条件选股 after its run
 # (screenshot-screening-result.png); 板块分析 with its results (screenshot-block-analysis.png). Each
 # shot waits for the screen to paint (at most ZQ_SHOT_TIMEOUT seconds, 60); one that never
@@ -537,6 +538,17 @@ if shot_window 显示字段 screenshot-fields.png; then
   done
   after "the report with 振幅" keys window 显示字段 command 1
   shot screenshot-fields-report.png
+fi
+# The formula columns: 27444 to the report's grid, as its heading menu's 添加指标列... sends it,
+# opens 请选择技术指标; MA chosen there and 确定 put its lines behind the report's own columns
+# (build/run/screenshot-formula-columns.png); 27445 (删除指标列) takes them away again.
+keys grid command 27444
+if after_window_shown 请选择技术指标; then
+  shotkeys window 请选择技术指标 choose "MA-" || shotkeys window 请选择技术指标 choose "MA " ||
+    keys window 请选择技术指标 choose MA
+  after "the report with formula columns" keys window 请选择技术指标 command 1
+  shot screenshot-formula-columns.png
+  after "the report without formula columns" keys grid command 27445
 fi
 # The keyboard wizard: 6 typed on the report, the shot while the wizard shows its command,
 # formula and security rows, then Escape closes the wizard again.

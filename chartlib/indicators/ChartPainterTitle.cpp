@@ -5,6 +5,7 @@
 #include "chartlib/indicators/ChartPainter.h"
 #include "chartlib/indicators/ChartPainterOwner.h"
 #include "chartlib/indicators/ChartValues.h"
+#include "chartlib/indicators/FormulaValueText.h"
 #include "chartlib/settings/FormulaRef.h"
 #include "chartlib/settings/PrintColorDC.h"
 #include "chartlib/settings/PublicData.h"
@@ -137,8 +138,7 @@ int CChartPainter::DrawIndicatorTitle(const IndicatorTitle& title)
             const double v = line->elements[title.barIndex].value;
             if (IsInvalidValue(v) || !std::isfinite(v))
                 continue;
-            CString value;
-            value.Format("%.*f", std::clamp(title.decimals, 0, 6), v);
+            const CString value = FormulaValueText(v, title.decimals);
             if (title.flags & kTitleArrows) {
                 SIZE size{};
                 ::GetTextExtentPoint32A(dc->GetSafeHdc(), value, value.GetLength(), &size);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#include "chartlib/indicators/FormulaValueText.h"
 #include "chartlib/objects/DividerBar.h"
 #include "chartlib/objects/DrawHDivider.h"
 #include "chartlib/objects/DrawTechKLine.h"
@@ -66,7 +67,7 @@ CDrawTechKLine* CCutTechAnalysis::AddFigure(const NewFigure& args)
     figure->SetTitleText("");
     const bool volume = args.name != nullptr && std::strcmp(args.name, "VOL") == 0;
     figure->priceDivisor = volume ? volumeDivisor : priceUnit;
-    figure->priceDecimals = volume ? 0 : priceDecimals;
+    figure->priceDecimals = FormulaLineDecimals(args.name, priceDecimals);
     CCutBase::AddFigure(figure);
     if (args.newGroup) {
         auto* group = new CFigureGroup(rect, host, this);
@@ -527,7 +528,7 @@ int CCutTechAnalysis::ApplySeriesToFigure(FigureSeriesPort* series, CZqView* pHo
     target->ReplaceSeries(series, pHost != nullptr ? pHost : host);
     const bool volume = series->GetName() == "VOL";
     target->priceDivisor = volume ? volumeDivisor : priceUnit;
-    target->priceDecimals = volume ? 0 : priceDecimals;
+    target->priceDecimals = FormulaLineDecimals(series->GetName(), priceDecimals);
     // The new title at once: the next paint may be a while away.
     CZqView* view = pHost != nullptr ? pHost : host;
     if (HWND window = view != nullptr ? view->GetHostWindow() : NULL) {

@@ -81,7 +81,34 @@ ColumnDescriptor::ColumnDescriptor(uint16_t id) : m_columnId(id), m_record(GetCo
     itemData = this;
 }
 
-void ColumnDescriptor::RefreshColour() { textColour = ColourOf(GetRecord()); }
+ColumnDescriptor::~ColumnDescriptor() = default;
+
+void ColumnDescriptor::RefreshColour() { textColour = m_ownColour != nullptr ? m_ownColour : ColourOf(GetRecord()); }
+
+void ColumnDescriptor::UseOwnRecord(LPCSTR heading, int width, COLORREF* colour)
+{
+    const ColumnProperty* shared = m_own != nullptr ? m_own.get() : GetRecord();
+    auto own = std::make_unique<ColumnProperty>(heading != nullptr ? heading : "", shared != nullptr ? shared->dataMask : -1,
+                                                shared != nullptr ? shared->dataFormat : -1, *mask, *format, width);
+    own->colourId = shared != nullptr ? shared->colourId : -1;
+    m_own = std::move(own);
+    m_record = m_own.get();
+    mask = &m_own->styleWord;
+    format = &m_own->headingFormat;
+    m_ownFlags = 0;
+    m_ownColour = colour;
+    text = m_own->headingText;
+    RefreshColour();
+}
+
+void ColumnDescriptor::UseOwnRecordOf(const ColumnDescriptor& source)
+{
+    if (source.m_own == nullptr)
+        return;
+    UseOwnRecord(source.m_own->headingText, source.m_own->width, source.m_ownColour);
+    *mask = source.m_own->styleWord;
+    *format = source.m_own->headingFormat;
+}
 
 ColumnProperty* ColumnDescriptor::GetRecord()
 {

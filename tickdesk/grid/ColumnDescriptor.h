@@ -1,9 +1,11 @@
 // One grid column bound to the column dictionary: the heading cell item that a report table
 // makes for each of its columns. Its style word and heading format are the dictionary
 // record's own words, so a change made through one table is seen by every table that shows
-// the column; an id without a record gets words of the descriptor's own.
+// the column; an id without a record gets words of the descriptor's own, and a column one
+// table heads in its own way (a formula line's) a record of its own.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include "tickdesk/grid/GridCellItem.h"
 
 class ColumnProperty;
@@ -22,6 +24,7 @@ FontItem* DefaultColumnFont(uint16_t id);
 class ColumnDescriptor : public GridCellItem {
 public:
     explicit ColumnDescriptor(uint16_t id);
+    ~ColumnDescriptor();
     ColumnDescriptor(const ColumnDescriptor&) = delete;
     ColumnDescriptor& operator=(const ColumnDescriptor&) = delete;
 
@@ -39,6 +42,20 @@ public:
     void SetFormat(int32_t value, bool dataFlag);
     // The text colour again from the record's colour id, after the record changed.
     void RefreshColour();
+    // The column of this table alone (a formula line's): heading, width, style and heading
+    // format move into a record of the descriptor's own, started from the shared one, so that
+    // another table showing the same id keeps its own heading. The texts are drawn in colour
+    // (not owned; null keeps the record's colour).
+    void UseOwnRecord(LPCSTR heading, int width, COLORREF* colour);
+    // The same own record as source's, when it has one.
+    void UseOwnRecordOf(const ColumnDescriptor& source);
+    bool HasOwnRecord() const { return m_own != nullptr; }
+    // The colour it was given is about to go: no reference to it stays.
+    void ForgetOwnColour()
+    {
+        m_ownColour = nullptr;
+        textColour = nullptr;
+    }
 
     // The smallest and largest value of the column's rows, kept by the report table for
     // bar cells.
@@ -52,6 +69,8 @@ private:
     FontItem* m_font = nullptr;
     int32_t m_ownStyle = -1;
     int32_t m_ownHeadingFormat = -1;
+    std::unique_ptr<ColumnProperty> m_own;
+    COLORREF* m_ownColour = nullptr;
 };
 
 // The record's width in characters, 7 without a record.

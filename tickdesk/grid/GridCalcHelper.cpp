@@ -1,10 +1,12 @@
 #include "tickdesk/grid/GridCalcHelper.h"
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include "chartlib/indicators/TechAnalysisObj.h"
 #include "chartlib/settings/PublicData.h"
 #include "chartlib/indicators/CalcItem.h"
 #include "chartlib/indicators/CalcStockItems.h"
+#include "chartlib/indicators/FormulaValueText.h"
 #include "chartlib/settings/SharedFormulaBuild.h"
 #include "datastore/LocalDataSource.h"
 #include "formula/engine/Expression.h"
@@ -50,16 +52,13 @@ struct SourceBarsScope {
     CZqDataSource& m_source;
 };
 
-CString LastValueText(const IndicatorLine& line)
+// The line's last value; NaN without one.
+double LastValue(const IndicatorLine& line)
 {
     if (line.elements == nullptr || line.count <= 0)
-        return CString();
+        return std::nan("");
     const double value = line.elements[line.count - 1].value;
-    if (IsInvalidValue(value))
-        return CString();
-    CString text;
-    text.Format("%.3f", value);
-    return text;
+    return IsInvalidValue(value) || !std::isfinite(value) ? std::nan("") : value;
 }
 
 }  // namespace
@@ -116,9 +115,11 @@ void CGridCalcHelper::ResetFormula()
     m_formulaWidths.clear();
 }
 
-bool CGridCalcHelper::CalculateLastValues(const StockEntry* stock, std::vector<CString>& texts)
+bool CGridCalcHelper::CalculateLastValues(const StockEntry* stock, std::vector<CString>& texts, std::vector<double>* values)
 {
     texts.clear();
+    if (values != nullptr)
+        values->clear();
     const FormulaRef& ref = m_series->m_formulaRef;
     if (stock == nullptr || ref.name.IsEmpty() || (ref.typeFlags & kFormulaRefNotCompiled) != 0)
         return false;
@@ -150,15 +151,24 @@ bool CGridCalcHelper::CalculateLastValues(const StockEntry* stock, std::vector<C
                       static_cast<int16_t>(GetPriceDecimals(&key)), 0, false);
     m_source->ClearChainFlags(item.dataKind);
     m_source->SetChainFlags(item.dataKind);
+    // The digits a chart of the stock shows the formula's values with.
+    const int decimals = FormulaLineDecimals(ref.name, GetPriceDecimals(&key));
     texts.resize(static_cast<size_t>(GetLineCount()));
+    if (values != nullptr)
+        values->assign(static_cast<size_t>(GetLineCount()), std::nan(""));
     for (int i = 0; i < GetLineCount() && i < body->GetOrderCount(); ++i) {
         IndicatorLine* line = GetLine(i);
         if (line == nullptr)
             continue;
         line->ReleaseElements();
         CalculateFormulaLine(LineFormula(body, i), line, 0, 0, nullptr, nullptr);
-        if (line->TestFlags(kLineDrawn))
-            texts[static_cast<size_t>(i)] = LastValueText(*line);
+        if (line->TestFlags(kLineDrawn)) {
+            const double value = LastValue(*line);
+            if (!std::isnan(value))
+                texts[static_cast<size_t>(i)] = FormulaValueText(value, decimals);
+            if (values != nullptr)
+                (*values)[static_cast<size_t>(i)] = value;
+        }
         line->ReleaseElements();
     }
     return true;

@@ -82,9 +82,10 @@ public:
     // another formula needs a fresh one). The table must hold no reference to a line.
     void ResetFormula();
     // The text of the last value of each line over the stock's day bars, by line index (empty
-    // for a line not drawn or without a value); false, with no texts, when the formula is not
-    // compiled or the stock has no day bars.
-    bool CalculateLastValues(const StockEntry* stock, std::vector<CString>& texts);
+    // for a line not drawn or without a value), written as a chart's title writes it; with
+    // values, the numbers too (NaN where the text is empty). False, with no texts, when the
+    // formula is not compiled or the stock has no day bars.
+    bool CalculateLastValues(const StockEntry* stock, std::vector<CString>& texts, std::vector<double>* values = nullptr);
 
     // Runs RunStocks on a worker thread (the stocks are copied); FALSE when one runs.
     BOOL StartStocksWorker(const std::vector<const StockEntry*>& stocks);

@@ -1,5 +1,6 @@
 #include "tickdesk/grid/GridListSorter.h"
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include "shared/market/FinanceFile.h"
 #include "shared/market/RecordSort.h"
@@ -130,6 +131,37 @@ const NumberSortKey* GridListSorter::SortStockList(std::vector<StockEntry*>* lis
                 m_list->push_back(key.stock);
     }
     return m_numberKeys.empty() ? nullptr : m_numberKeys.data();
+}
+
+void GridListSorter::SortStockListByValues(std::vector<StockEntry*>* list, int id, int newDirection,
+                                           const std::function<double(const StockEntry*)>& valueOf)
+{
+    if (list == nullptr)
+        return;
+    Clear();
+    m_list = list;
+    columnId = id;
+    direction = newDirection;
+    TakeLeadingEntries();
+    std::vector<StockEntry*> without;
+    m_numberKeys.reserve(m_list->size());
+    for (StockEntry* stock : *m_list) {
+        if (stock == nullptr)
+            continue;  // as the other sorts: no empty entry past the fixed rows
+        const double value = valueOf(stock);
+        if (std::isnan(value))
+            without.push_back(stock);
+        else
+            m_numberKeys.push_back({stock, value});
+    }
+    // Equal values keep the list's order (the shared record sorter is no stable sort).
+    std::stable_sort(m_numberKeys.begin(), m_numberKeys.end(), [newDirection](const NumberSortKey& a, const NumberSortKey& b) {
+        return newDirection != 0 ? a.value < b.value : a.value > b.value;
+    });
+    m_list->assign(static_cast<size_t>(m_leading), nullptr);
+    for (const NumberSortKey& key : m_numberKeys)
+        m_list->push_back(key.stock);
+    m_list->insert(m_list->end(), without.begin(), without.end());
 }
 
 double GridListSorter::GetSortedValue(int index, const StockEntry* stock) const

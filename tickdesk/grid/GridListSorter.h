@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CZqGridCtrl;
@@ -28,6 +29,11 @@ public:
     void SetGrid(CZqGridCtrl* grid) { m_grid = grid; }
     // Sorts the list on the column (direction != 0 ascending); the number keys or null.
     const NumberSortKey* SortStockList(std::vector<StockEntry*>* list, int columnId, int direction);
+    // Sorts the list on the values valueOf gives its stocks (a column the table calculates
+    // itself); stocks without a value (NaN) follow the others in their old order, in either
+    // direction. The number keys are those of the stocks with a value.
+    void SortStockListByValues(std::vector<StockEntry*>* list, int columnId, int direction,
+                               const std::function<double(const StockEntry*)>& valueOf);
     // Number keys for the held list and column: 1 when built.
     int BuildNumberKeys();
     // The kept key value of the index; 0 outside the keys or when the key holds another stock.

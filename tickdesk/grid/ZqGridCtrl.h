@@ -480,6 +480,7 @@ public:
     int GetDefaultColumnWidthValue() const { return m_defaultColWidth; }
     int GetHeaderHeightValue() const { return m_headerHeight; }
     int GetSortColumn() const { return m_sortColumn; }
+    uint8_t GetSortAscending() const { return m_sortAscending; }
     void SetSortColumn(int col) { m_sortColumn = col; }
     void SetAutoDelete(bool on) { m_autoDelete = on; }
 

@@ -312,6 +312,9 @@ public:
     void RefreshFormulaCells();
     // The text of a formula column's cell for the stock (computed once per stock and formula).
     CString GetFormulaCellText(const StockEntry* stock, int columnId);
+    // A formula column of this stock report: its values are calculated here, from the rows'
+    // own day bars, so its order is made here over the whole row list, not by the server.
+    bool IsRowFormulaColumn(int columnId) const;
 
     // Opens the chart page of the stock with the table's stocks (flags of the double click).
     static int OpenStockAnalysisPage(const StockEntry* stock, CZqGridTable* table, CWnd* ownerPage, int flags);
@@ -515,7 +518,14 @@ protected:
     bool m_rebuildingFormulaColumns = false;
     UINT_PTR m_formulaRetryTimer = 0;
     int m_formulaRetries = 0;
-    std::map<std::string, std::vector<CString>> m_formulaTexts;  // by stock key: texts by line
+    // One row's formula results: texts and numbers by line.
+    struct FormulaRowValues {
+        std::vector<CString> texts;
+        std::vector<double> values;  // NaN where the text is empty
+    };
+    // The row's results, calculated once per stock and formula; null while they cannot be yet.
+    const FormulaRowValues* FormulaRowOf(const StockEntry* stock);
+    std::map<std::string, FormulaRowValues> m_formulaTexts;  // by stock key
 };
 
 // A 0x0201 request for the given stocks (a null entry leaves its key zero; the others are

@@ -66,6 +66,7 @@ int CZqGridTable::OnColumnCopied(int fromCol, int col)
     if (source == nullptr)
         return col;
     auto* copy = new ColumnDescriptor(source->ColumnId());
+    copy->UseOwnRecordOf(*source);
     copy->row = source->row;
     copy->state = source->state;
     const size_t at = std::min(static_cast<size_t>(col), m_columns.size());

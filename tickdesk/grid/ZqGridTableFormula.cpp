@@ -55,7 +55,7 @@ void CZqGridTable::OnLinesChanged(const std::vector<IndicatorLine*>* lines)
         // The lines are about to be freed: no column keeps a reference to a line's colour.
         for (ColumnDescriptor* column : m_columns)
             if (IsFormulaColumnId(column->ColumnId()))
-                column->textColour = nullptr;
+                column->ForgetOwnColour();
         DeleteNonFixedRows();
         ClearRowList();
         ReportTabSetting reset;
@@ -77,18 +77,12 @@ void CZqGridTable::OnLinesChanged(const std::vector<IndicatorLine*>* lines)
         const int id = kColFirstFormula + static_cast<int>(i);
         line->int32_76 = id;  // the line's column id
         InsertColumn(id, -1, TRUE);  // an id that has a column keeps it
-        if (ColumnProperty* property = GetColProperty(id)) {
-            property->headingText = line->name;
-            property->width = ClampColumnWidth(line->name.GetLength() + 1);
-        }
+        // The table's own heading and width: another table may show other lines under the id.
         if (ColumnDescriptor* column = FindColumnObject(id)) {
-            column->text = line->name;
-            column->textColour = reinterpret_cast<COLORREF*>(&line->color);
-            if (column->mask != nullptr) {
-                *column->mask |= kColumnStyleOwnColour;
-                if (id == kColFirstFormula)
-                    *column->mask = (*column->mask & ~kColumnStyleNumericSort) | kColumnStyleFirstLine;
-            }
+            column->UseOwnRecord(line->name, line->name.GetLength() + 1, reinterpret_cast<COLORREF*>(&line->color));
+            *column->mask |= kColumnStyleOwnColour;
+            if (id == kColFirstFormula)
+                *column->mask = (*column->mask & ~kColumnStyleNumericSort) | kColumnStyleFirstLine;
         }
         ApplyColumnWidth(id);
     }
@@ -191,7 +185,6 @@ void CZqGridTable::FillFormulaColumn(int, IndicatorLine* line, const GridCalcRec
         width = std::max<int>(width, static_cast<int>(std::strlen(text)) + 1);
     }
     m_formulaWidths[static_cast<uint16_t>(col)] = width;
-    if (ColumnProperty* property = GetColProperty(id))
-        property->width = ClampColumnWidth(width);
+    SetColumnWidthById(FindColumnObject(id), width);
     ApplyColumnWidth(id);
 }

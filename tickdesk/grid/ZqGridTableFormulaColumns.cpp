@@ -112,10 +112,6 @@ void CZqGridTable::RebuildWithFormulaColumns(const std::vector<IndicatorLine*>* 
             continue;
         const int id = kColFirstFormula + static_cast<int>(i);
         line->int32_76 = id;
-        if (ColumnProperty* property = GetColProperty(id)) {
-            property->headingText = line->name;
-            property->width = ClampColumnWidth(std::max(line->name.GetLength() + 1, 9));
-        }
         ids.push_back(id);
     }
     const int sortId = m_sortColumn >= 0 && GetColumnObject(m_sortColumn) != nullptr
@@ -143,16 +139,16 @@ void CZqGridTable::RebuildWithFormulaColumns(const std::vector<IndicatorLine*>* 
     InitTable(&record);
     m_columnListText = ownList;
     RebuildColumnMap();
-    // Each line's column draws its texts in the line's colour.
+    // Each line's column is this table's own: headed by the line's name, its texts in the
+    // line's colour. The shared record of the id stays as it is, for the other tables.
     for (size_t i = 0; lines != nullptr && i < lines->size() && i < static_cast<size_t>(kFormulaColumnMax); ++i) {
         IndicatorLine* line = (*lines)[i];
         if (line == nullptr || !line->TestFlags(kLineShownAsColumn))
             continue;
         if (ColumnDescriptor* column = FindColumnObject(kColFirstFormula + static_cast<int>(i))) {
-            column->text = line->name;
-            column->textColour = reinterpret_cast<COLORREF*>(&line->color);
-            if (column->mask != nullptr)
-                *column->mask |= kColumnStyleOwnColour;
+            column->UseOwnRecord(line->name, std::max(line->name.GetLength() + 1, 9),
+                                 reinterpret_cast<COLORREF*>(&line->color));
+            *column->mask |= kColumnStyleOwnColour;
         }
     }
     // A sort on one of the report's own columns survives the new columns.
@@ -173,25 +169,37 @@ void CZqGridTable::RebuildWithFormulaColumns(const std::vector<IndicatorLine*>* 
         m_formulaRetryTimer = SetTimer(kReportFormulaRetryTimer, kReportFormulaRetryDelay);
 }
 
-CString CZqGridTable::GetFormulaCellText(const StockEntry* stock, int columnId)
+bool CZqGridTable::IsRowFormulaColumn(int columnId) const
 {
-    if (stock == nullptr || m_rowFormula.IsEmpty() || !IsFormulaColumnId(columnId))
-        return CString();
+    return !m_rowFormula.IsEmpty() && IsFormulaColumnId(columnId);
+}
+
+const CZqGridTable::FormulaRowValues* CZqGridTable::FormulaRowOf(const StockEntry* stock)
+{
+    if (stock == nullptr || m_rowFormula.IsEmpty())
+        return nullptr;
     const std::string key = KeyBytes(stock->key);
     auto found = m_formulaTexts.find(key);
-    if (found == m_formulaTexts.end()) {
-        // Without bars or a compiled formula yet (a start still loading them) the cell stays
-        // empty and the next fill of the row tries again.
-        std::vector<CString> texts;
-        if (!CalculateLastValues(stock, texts)) {
-            if (m_hWnd != NULL && m_formulaRetryTimer == 0 && m_formulaRetries < kReportFormulaRetries)
-                m_formulaRetryTimer = SetTimer(kReportFormulaRetryTimer, kReportFormulaRetryDelay);
-            return CString();
-        }
-        found = m_formulaTexts.emplace(key, std::move(texts)).first;
+    if (found != m_formulaTexts.end())
+        return &found->second;
+    // Without bars or a compiled formula yet (a start still loading them) the row has no
+    // results and the next fill of the row tries again.
+    FormulaRowValues row;
+    if (!CalculateLastValues(stock, row.texts, &row.values)) {
+        if (m_hWnd != NULL && m_formulaRetryTimer == 0 && m_formulaRetries < kReportFormulaRetries)
+            m_formulaRetryTimer = SetTimer(kReportFormulaRetryTimer, kReportFormulaRetryDelay);
+        return nullptr;
     }
+    return &m_formulaTexts.emplace(key, std::move(row)).first->second;
+}
+
+CString CZqGridTable::GetFormulaCellText(const StockEntry* stock, int columnId)
+{
+    if (!IsFormulaColumnId(columnId))
+        return CString();
+    const FormulaRowValues* row = FormulaRowOf(stock);
     const size_t line = static_cast<size_t>(columnId - kColFirstFormula);
-    return line < found->second.size() ? found->second[line] : CString();
+    return row != nullptr && line < row->texts.size() ? row->texts[line] : CString();
 }
 
 void CZqGridTable::RefreshFormulaCells()

@@ -143,9 +143,12 @@ uint8_t* CZqGridTable::MakeReportRequest(uint32_t* requester, uint8_t sequence, 
     // market data core, which the program does not have yet (mode -1 asks for none anyway).
     (void)mode;
     ColumnDescriptor* column = m_sortColumn >= 0 ? GetColumnObject(m_sortColumn) : nullptr;
-    if (column != nullptr && GetSelectedRowItem() != nullptr) {
+    // The formula columns' order is the table's own, with pages or without (each row then is
+    // the list's entry of its number).
+    const bool ownOrder = column != nullptr && IsRowFormulaColumn(column->ColumnId());
+    if (column != nullptr && (GetSelectedRowItem() != nullptr || ownOrder)) {
         const int id = column->ColumnId();
-        if (IsLocalSortColumn(id)) {
+        if (IsLocalSortColumn(id) || ownOrder) {
             SortRowStocksLocally(id);
             const int saved = m_sortColumn;
             m_sortColumn = -1;

@@ -1,15 +1,33 @@
 // The report table's sort state: which column the server (or the table itself) sorts by.
+#include <cmath>
 #include "chartlib/objects/DataRequestDispatch.h"
+#include "platform/classlib/WaitCursor.h"
 #include "shared/market/StockEntry.h"
 #include "tickdesk/grid/ColumnDescriptor.h"
 #include "tickdesk/grid/ZqGridTable.h"
 
 void CZqGridTable::SortRowStocksLocally(int columnId)
 {
-    m_listSorter.SortStockList(&m_rowStocks, columnId, m_sortAscending);
+    if (IsRowFormulaColumn(columnId)) {
+        // Every row's value is calculated first (once per stock); rows without day bars go last.
+        CWaitCursor wait;
+        const auto line = static_cast<size_t>(columnId - kColFirstFormula);
+        m_listSorter.SortStockListByValues(&m_rowStocks, columnId, m_sortAscending, [this, line](const StockEntry* stock) {
+            const FormulaRowValues* row = FormulaRowOf(stock);
+            return row != nullptr && line < row->values.size() ? row->values[line] : std::nan("");
+        });
+    } else {
+        m_listSorter.SortStockList(&m_rowStocks, columnId, m_sortAscending);
+    }
     // The rows now hold the order themselves: they are bound from the list again.
-    if (GridPageRange* range = GetSelectedRowItem())
+    if (GridPageRange* range = GetSelectedRowItem()) {
         OnPageChanged(range);
+    } else if (IsRowFormulaColumn(columnId)) {
+        // Without pages row r shows the list's entry r: every row is bound again.
+        for (int row = m_fixedRowCount; row < m_rowCount; ++row)
+            RefillRow(row, nullptr, 1);
+        InvalidateGrid();
+    }
 }
 
 void CZqGridTable::SetSortState(int extraColumn, uint8_t direction)
@@ -64,10 +82,9 @@ BOOL CZqGridTable::ClearSort(int)
 BOOL CZqGridTable::CanSortColumn(int row, int col)
 {
     ColumnDescriptor* column = GetColumnObject(col);
-    // A stock report's formula values exist only for the rows shown: no order over the list.
-    if (column != nullptr && !m_rowFormula.IsEmpty() && column->ColumnId() >= kColFirstFormula &&
-        column->ColumnId() < kColFirstFormula + kFormulaColumnMax)
-        return FALSE;
+    // A stock report's formula values come from the rows' own day bars: sorted here.
+    if (column != nullptr && IsRowFormulaColumn(column->ColumnId()))
+        return TRUE;
     int count = 0;
     uint16_t kind = 0;
     ChartOpenRequest request = m_reportRequest;

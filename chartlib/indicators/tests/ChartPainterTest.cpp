@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
+#include <string>
 #include "PainterFixture.h"
 #include "chartlib/indicators/ChartValues.h"
+#include "chartlib/indicators/FormulaValueText.h"
 #include "chartlib/objects/CutBase.h"
 #include "chartlib/objects/FigureGroup.h"
 #include "chartlib/settings/DisplayItems.h"
 #include "chartlib/settings/PublicData.h"
+#include "formula/engine/FormulaMarkers.h"
 
 namespace {
 
@@ -389,4 +392,24 @@ TEST(ChartPainterSeries, GroupLookUpsByFigureId)
     EXPECT_EQ(p.FindAdjacentItem(&stranger, true), nullptr);
     for (int i = pane.children.GetSize() - 1; i >= 0; --i)
         pane.children.RemoveAt(i);
+}
+
+// The one way a formula line's value is written as text (the chart's title, a report's
+// formula column): the security's price decimals, none for the volume formula.
+TEST(FormulaValueText, TheSecuritysDecimalsNoneForVolumeAndNothingForNoValue)
+{
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {12.3456, 2, "12.35"}, {12.3456, 3, "12.346"}, {-4.26, 1, "-4.3"}, {7.0, 0, "7"},
+        {7.0, -1, "7"},        {7.0, 9, "7.000000"},   {kInvalidValue, 2, ""},
+        {std::numeric_limits<double>::infinity(), 2, ""}, {std::nan(""), 2, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(FormulaValueText(c.value, c.decimals)), c.text) << c.value << " with " << c.decimals;
+    EXPECT_EQ(FormulaLineDecimals("MA", 3), 3);
+    EXPECT_EQ(FormulaLineDecimals("VOL", 2), 0);
+    EXPECT_EQ(FormulaLineDecimals(nullptr, 2), 2);
 }

@@ -248,6 +248,7 @@ TEST_F(GridFormulaColumnsTest, ShownLinesGetColumnsNumberedOverEveryLine)
     Open("10047,10049,10050", MakeStocks(3));
     table.SetFixedColumnCount(2);
     const int columns = table.GetColumnCount();
+    const CString sharedHeading = GetColumnName(11326);
     FakeLines lines;
     table.OnLinesChanged(&lines.pointers);
     EXPECT_EQ(lines[0].int32_76, -1);
@@ -264,9 +265,14 @@ TEST_F(GridFormulaColumnsTest, ShownLinesGetColumnsNumberedOverEveryLine)
     EXPECT_EQ(b->text, "B");
     EXPECT_EQ(b->textColour, reinterpret_cast<COLORREF*>(&lines[1].color));
     EXPECT_NE(*b->mask & 0x1000, 0);
+    // Heading and width are the table's own: the dictionary's record, which every table
+    // shares, stays as it was.
+    ColumnDescriptor* c = table.FindColumnObject(11326);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetHeadingText(), "C");
+    EXPECT_EQ(GetColumnWidthById(c), 2);
     ASSERT_NE(GetColProperty(11326), nullptr);
-    EXPECT_EQ(GetColProperty(11326)->headingText, "C");
-    EXPECT_EQ(GetColProperty(11326)->width, 2);
+    EXPECT_EQ(GetColProperty(11326)->headingText, sharedHeading);
 
     // Again with the same array: no second column, the texts and colour renewed.
     lines[1].name = "BETA";
@@ -275,8 +281,8 @@ TEST_F(GridFormulaColumnsTest, ShownLinesGetColumnsNumberedOverEveryLine)
     EXPECT_EQ(CountColumnsOf(11325), 1);
     EXPECT_EQ(CountColumnsOf(11326), 1);
     EXPECT_EQ(table.GetColumnCount(), again - 1);
-    EXPECT_EQ(table.FindColumnObject(11325)->text, "BETA");
-    EXPECT_EQ(GetColProperty(11325)->width, 5);
+    EXPECT_EQ(table.FindColumnObject(11325)->GetHeadingText(), "BETA");
+    EXPECT_EQ(GetColumnWidthById(table.FindColumnObject(11325)), 5);
 
     // The reset leaves the base table's columns but no reference to the lines.
     table.OnLinesChanged(nullptr);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -282,6 +283,42 @@ TEST_F(GridSortTest, FinanceSortsDropNullEntriesAndKeepTheirValues)
     sorter.Clear();
     EXPECT_EQ(sorter.KeyCount(), 0);
     EXPECT_EQ(sorter.direction, -1);
+    delete grid;
+}
+
+TEST_F(GridSortTest, ValueSortsPutStocksWithoutAValueLastInEitherDirection)
+{
+    SortGrid* grid = new SortGrid(1, 1);
+    auto stocks = MakeStocks(6, 4);
+    const double none = std::nan("");
+    const std::vector<double> values = {3, none, 1, 3, none, 2};
+    auto valueOf = [&](const StockEntry* stock) {
+        for (size_t i = 0; i < stocks.size(); ++i)
+            if (stocks[i].get() == stock)
+                return values[i];
+        ADD_FAILURE() << "a stock of no row was asked for";
+        return none;
+    };
+    // Equal values keep the list's order; the rows without a value keep theirs, after the others.
+    const struct {
+        int direction;
+        std::vector<size_t> order;
+    } cases[] = {{1, {2, 5, 0, 3, 1, 4}}, {0, {0, 3, 5, 2, 1, 4}}};
+    for (const auto& c : cases) {
+        std::vector<StockEntry*> list = {nullptr};
+        for (auto& stock : stocks)
+            list.push_back(stock.get());
+        list.push_back(nullptr);  // an empty entry past the fixed row goes
+        GridListSorter sorter(grid);
+        sorter.SortStockListByValues(&list, 11324, c.direction, valueOf);
+        ASSERT_EQ(list.size(), 7u) << "direction " << c.direction;
+        EXPECT_EQ(list[0], nullptr);
+        for (size_t i = 0; i < c.order.size(); ++i)
+            EXPECT_EQ(list[i + 1], stocks[c.order[i]].get()) << "direction " << c.direction << ", place " << i;
+        EXPECT_EQ(sorter.columnId, 11324);
+        EXPECT_EQ(sorter.direction, c.direction);
+        EXPECT_EQ(sorter.KeyCount(), 4) << "keys of the stocks with a value";
+    }
     delete grid;
 }
 

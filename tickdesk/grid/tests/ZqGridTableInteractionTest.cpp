@@ -322,7 +322,7 @@ TEST_F(ReportInteractionTest, FormulaColumnsBelongToTheColumnSetTheyWereAddedTo)
     EXPECT_EQ(report.GetColumnIndexById(kColFirstFormula), 2);
     EXPECT_EQ(std::string(report.GetColumnObject(3)->GetHeadingText()), "B");
     EXPECT_EQ(std::string(AfxGetApp()->GetProfileString(kFormulaColumnsSection, "甲", "")), "TWO");
-    EXPECT_FALSE(report.CanSortColumn(0, 2)) << "values of the shown rows only: no order over the list";
+    EXPECT_TRUE(report.CanSortColumn(0, 2)) << "the report orders its rows by the values it calculates";
     report.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(5, 2));
     ASSERT_FALSE(report.items.empty());
     EXPECT_EQ(report.items.back().id, kRemoveFormulaColumnsCommand);
@@ -344,6 +344,70 @@ TEST_F(ReportInteractionTest, FormulaColumnsBelongToTheColumnSetTheyWereAddedTo)
     report.OnGridCommand(27448);
     EXPECT_EQ(report.GetColumnCount(), 2);
     report.DestroyWindow();
+    ReplaceGridTemplateSource(std::move(previousTemplates));
+}
+
+TEST_F(ReportInteractionTest, TwoReportsShowingDifferentFormulasEachHeadTheirOwnLines)
+{
+    SeriesFormulas formulas;
+    formulas.Add("TWO", 1, "A:CLOSE;B:A*N;", {{"N", 2}});
+    formulas.Add("WIDE", 1, "FIRSTLINE:CLOSE;SECONDLINE:CLOSE*2;THIRDLINE:CLOSE*3;");
+    auto previousTemplates = ReplaceGridTemplateSource(std::make_unique<TwoTemplates>());
+    for (const char* set : {"甲", "乙"})
+        AfxGetApp()->WriteProfileString(kFormulaColumnsSection, set, nullptr);
+    const CString sharedHeading = GetColumnName(kColFirstFormula);
+    CGridTableReport one;
+    CGridTableReport two;
+    MakeTable(one, &host, 3, "10058,10047,10049");
+    MakeTable(two, &host, 4, "10058,10047,10049");
+    one.SetTabKey("formulaOne");
+    two.SetTabKey("formulaTwo");
+    one.OnGridCommand(27448);  // 甲: code and name
+    two.OnGridCommand(27449);  // 乙: code, name and price
+    ASSERT_EQ(one.AddFormulaColumns("TWO"), 1);
+    ASSERT_EQ(two.AddFormulaColumns("WIDE"), 1);
+
+    auto heading = [](CGridTableReport& report, int line) {
+        const int col = report.GetColumnIndexById(kColFirstFormula + line);
+        ColumnDescriptor* column = col >= 0 ? report.GetColumnObject(col) : nullptr;
+        return column != nullptr ? std::string(column->GetHeadingText()) : std::string("(none)");
+    };
+    auto expectOwn = [&](CGridTableReport& report, const std::vector<std::string>& names, const char* which) {
+        for (size_t i = 0; i < names.size(); ++i) {
+            EXPECT_EQ(heading(report, static_cast<int>(i)), names[i]) << which << " line " << i;
+            const int col = report.GetColumnIndexById(kColFirstFormula + static_cast<int>(i));
+            ColumnDescriptor* column = col >= 0 ? report.GetColumnObject(col) : nullptr;
+            ASSERT_NE(column, nullptr) << which << " line " << i;
+            // The cells are drawn in the report's own line's colour, the column as wide as its name.
+            EXPECT_EQ(column->textColour, reinterpret_cast<COLORREF*>(&report.GetLine(static_cast<int>(i))->color))
+                << which << " line " << i;
+            EXPECT_GE(GetColumnWidthById(column), static_cast<int>(names[i].size()) + 1) << which << " line " << i;
+        }
+    };
+    // Both show the same column ids at once, each with its own formula's lines.
+    expectOwn(one, {"A", "B"}, "first report");
+    expectOwn(two, {"FIRSTLINE", "SECONDLINE", "THIRDLINE"}, "second report");
+    EXPECT_LT(one.GetColumnIndexById(kColFirstFormula + 2), 0);
+    EXPECT_EQ(std::string(GetColumnName(kColFirstFormula)), std::string(sharedHeading))
+        << "the column dictionary's record is no report's";
+
+    // A repaint of one and a new formula in the other leave each other's headings alone.
+    one.InvalidateRect(nullptr, FALSE);
+    one.UpdateWindow();
+    expectOwn(two, {"FIRSTLINE", "SECONDLINE", "THIRDLINE"}, "second report after a paint of the first");
+    ASSERT_EQ(two.AddFormulaColumns("TWO"), 1);
+    ASSERT_EQ(one.AddFormulaColumns("WIDE"), 1);
+    expectOwn(two, {"A", "B"}, "second report, formulas swapped");
+    expectOwn(one, {"FIRSTLINE", "SECONDLINE", "THIRDLINE"}, "first report, formulas swapped");
+    // A moved column keeps its heading.
+    const int from = one.GetColumnIndexById(kColFirstFormula + 2);
+    ASSERT_TRUE(one.MoveColumn(from, one.GetColumnIndexById(kColFirstFormula)));
+    EXPECT_EQ(heading(one, 2), "THIRDLINE");
+    EXPECT_EQ(one.GetColumnIndexById(kColFirstFormula + 2) + 1, one.GetColumnIndexById(kColFirstFormula));
+    two.RemoveFormulaColumns();
+    expectOwn(one, {"FIRSTLINE", "SECONDLINE", "THIRDLINE"}, "first report after the second's went");
+    one.DestroyWindow();
+    two.DestroyWindow();
     ReplaceGridTemplateSource(std::move(previousTemplates));
 }
 

@@ -4,12 +4,15 @@
 // with each row's moving averages of its day bars. The choice comes back at the next start,
 // and "删除指标列" takes the columns away again.
 #include "DemoProgramRoad.h"  // first: it brings the sockets header
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 #include "platform/classlib/WinApp.h"
 #include "shared/market/FormulaEngineLibrary.h"
+#include "shared/market/StockEntry.h"
+#include "shared/market/StockUnits.h"
 #include "tickdesk/frame/ActiveChildFrame.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/grid/ColumnDescriptor.h"
@@ -257,6 +260,76 @@ protected:
         const CString text = table->GetItemText(row, col);
         return text.IsEmpty() ? -1 : std::atof(text);
     }
+
+    // The cell holds the value as a chart's title of the security writes it: with the
+    // security's price decimals.
+    static void ExpectCell(CZqGridTable* table, int row, int id, double expected)
+    {
+        const int col = table->GetColumnIndexById(id);
+        const StockEntry* stock = row >= 0 ? table->GetRowStock(row) : nullptr;
+        ASSERT_TRUE(col >= 0 && stock != nullptr) << "row " << row << ", column " << id;
+        const std::string text(table->GetItemText(row, col));
+        const int decimals = GetPriceDecimals(&stock->key);
+        const size_t point = text.find('.');
+        const int digits = point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+        EXPECT_EQ(digits, decimals) << "\"" << text << "\" of " << stock->GetCode();
+        EXPECT_NEAR(std::atof(text.c_str()), expected, 0.5 * std::pow(10.0, -decimals) + 1e-9)
+            << "\"" << text << "\" of " << stock->GetCode();
+    }
+
+    // The user's click on a heading cell: the press waits in the heading's drag loop for the
+    // release, which is queued first.
+    static void ClickHeading(CZqGridTable* table, int id)
+    {
+        RECT cell = {};
+        RECT client = {};
+        const int col = table->GetColumnIndexById(id);
+        ASSERT_GE(col, 0);
+        // Scrolled to, as a user would; the click lands on the part of the heading shown.
+        table->EnsureVisible(table->GetFixedRowCount(), col, -1, -1);
+        table->GetClientRect(&client);
+        for (int i = 0; i < 60; ++i) {
+            ASSERT_TRUE(table->GetCellRect(0, col, &cell));
+            if (cell.left >= client.left && cell.left + 4 < client.right)
+                break;
+            table->SendMessage(WM_HSCROLL, cell.left < client.left ? SB_LINELEFT : SB_LINERIGHT, 0);
+        }
+        const POINT middle = {(std::max(cell.left, client.left) + std::min(cell.right, client.right)) / 2,
+                              (cell.top + cell.bottom) / 2};
+        ASSERT_TRUE(::PtInRect(&client, middle)) << "the heading is on the screen";
+        const LPARAM at = MAKELPARAM(middle.x, middle.y);
+        table->PostMessage(WM_LBUTTONUP, 0, at);
+        table->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    }
+
+    // The formula column's values down the report's whole list, in its order (NaN: none).
+    static std::vector<double> ListValues(CZqGridTable* table, int id)
+    {
+        std::vector<double> values;
+        const auto& stocks = table->GetRowStocks();
+        for (size_t i = static_cast<size_t>(table->GetFixedRowCount()); i < stocks.size(); ++i) {
+            const CString text = table->GetFormulaCellText(stocks[i], id);
+            values.push_back(text.IsEmpty() ? std::nan("") : std::atof(text));
+        }
+        return values;
+    }
+
+    // Ordered in the direction, the rows without a value after all the others.
+    static bool IsOrdered(const std::vector<double>& values, bool ascending)
+    {
+        bool without = false;
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (std::isnan(values[i])) {
+                without = true;
+                continue;
+            }
+            if (without)
+                return false;
+            if (i > 0 && (ascending ? values[i - 1] > values[i] : values[i - 1] < values[i]))
+                return false;
+        }
+        return true;
+    }
 };
 
 }  // namespace
@@ -302,11 +375,30 @@ TEST_F(FormulaColumnsRoad, TheColumnMenuPutsTheChosenFormulasLinesIntoTheReportA
     ASSERT_TRUE(first != nullptr && second != nullptr);
     ASSERT_GE(first->days.size(), 20u);
     ASSERT_GE(second->days.size(), 20u);
-    EXPECT_NEAR(CellValue(report, firstRow, kColFirstFormula), MeanOfLastCloses(first->days, 5), 0.0006);
-    EXPECT_NEAR(CellValue(report, firstRow, kColFirstFormula + 2), MeanOfLastCloses(first->days, 20), 0.0006);
-    EXPECT_NEAR(CellValue(report, secondRow, kColFirstFormula + 1), MeanOfLastCloses(second->days, 10), 0.0006);
-    EXPECT_GT(std::fabs(MeanOfLastCloses(first->days, 5) - MeanOfLastCloses(second->days, 5)), 0.001)
+    ExpectCell(report, firstRow, kColFirstFormula, MeanOfLastCloses(first->days, 5));
+    ExpectCell(report, firstRow, kColFirstFormula + 2, MeanOfLastCloses(first->days, 20));
+    ExpectCell(report, secondRow, kColFirstFormula + 1, MeanOfLastCloses(second->days, 10));
+    EXPECT_GT(std::fabs(MeanOfLastCloses(first->days, 5) - MeanOfLastCloses(second->days, 5)), 0.01)
         << "the two rows' values tell the securities apart";
+
+    // A click on MA5's heading orders the whole list by it (the report calculates every row's
+    // value itself), highest first; a second click lowest first. The rows show the list's order.
+    const size_t listed = report->GetRowStocks().size();
+    for (const bool ascending : {false, true}) {
+        ClickHeading(report, kColFirstFormula);
+        const int sortedCol = report->GetColumnIndexById(kColFirstFormula);
+        ASSERT_TRUE(PumpUntil([&] { return report->GetSortColumn() == sortedCol; })) << "ascending " << ascending;
+        EXPECT_EQ(report->GetSortAscending() != 0, ascending);
+        const std::vector<double> values = ListValues(report, kColFirstFormula);
+        EXPECT_EQ(report->GetRowStocks().size(), listed) << "no row lost or added";
+        ASSERT_GE(values.size(), 2u);
+        EXPECT_FALSE(std::isnan(values.front()));
+        EXPECT_TRUE(IsOrdered(values, ascending)) << "ascending " << ascending;
+        const int top = report->GetFixedRowCount();
+        ASSERT_TRUE(PumpUntil([&] { return report->GetRowStock(top) == report->GetRowStocks()[static_cast<size_t>(top)]; }))
+            << "the first row shows the list's first stock";
+        EXPECT_NEAR(CellValue(report, top, kColFirstFormula), values.front(), 1e-9);
+    }
 
     // The next start shows the columns again, calculated anew.
     EXPECT_EQ(std::string(AfxGetApp()->GetProfileString(kFormulaColumnsSection, "缺省", "")), "MA");
@@ -319,7 +411,7 @@ TEST_F(FormulaColumnsRoad, TheColumnMenuPutsTheChosenFormulasLinesIntoTheReportA
     EXPECT_EQ(Heading(report, kColFirstFormula + 1), "MA10");
     ASSERT_TRUE(PumpUntil([&] { return CellValue(report, RowOf(report, "600000"), kColFirstFormula) >= 0; }))
         << "the rows' values were calculated again";
-    EXPECT_NEAR(CellValue(report, RowOf(report, "600000"), kColFirstFormula), MeanOfLastCloses(first->days, 5), 0.0006);
+    ExpectCell(report, RowOf(report, "600000"), kColFirstFormula, MeanOfLastCloses(first->days, 5));
 
     // 删除指标列 takes them away and forgets them.
     ASSERT_TRUE(ChooseInColumnMenu(report, kRemoveItem)) << Menu();
