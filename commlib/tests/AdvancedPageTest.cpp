@@ -14,6 +14,7 @@
 #include "commlib/CommOptionsSheet.h"
 #include "commlib/LinkwireGlobals.h"
 #include "shared/market/CommSiteSettings.h"
+#include "shared/market/tests/PrivateUserKey.h"
 #include "LibraryProfile.h"
 #include "ModalStep.h"
 
@@ -70,11 +71,14 @@ PageView ViewOf(HWND sheet)
     return view;
 }
 
+// Under a current-user key of this program's own: in the prefix's, the proxy would be what
+// another program's web transfers take.
 class RegistryValues
 {
 public:
     RegistryValues()
     {
+        EXPECT_TRUE(user_.Active());
         const char* settings = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
         ::RegCreateKeyExA(HKEY_CURRENT_USER, settings, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &internet_, nullptr);
         ::RegCreateKeyExA(HKEY_CURRENT_USER, "RemoteAccess", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &remote_, nullptr);
@@ -98,6 +102,7 @@ private:
     {
         ::RegSetValueExA(internet_, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     }
+    PrivateUserKey user_;
     HKEY internet_ = nullptr, remote_ = nullptr;
 };
 

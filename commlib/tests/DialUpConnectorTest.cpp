@@ -14,6 +14,7 @@
 #include "shared/market/CommSiteSettings.h"
 #include "shared/market/ConnectInfo.h"
 #include "shared/market/tests/LoopbackServer.h"
+#include "shared/market/tests/PrivateUserKey.h"
 #include "NoticeWindow.h"
 
 namespace {
@@ -350,12 +351,14 @@ TEST(DialUpHangUp, OfferedOnlyForTheLibrarysConnectedLink)
 }
 
 // The manager's connect with the browser's auto-dial entry, the fake library bound in place of
-// the real one and the fake prompt answering.
+// the real one and the fake prompt answering. The entry is written under a current-user key of
+// this program's own: the prefix's is every program's.
 class DialUpManagerConnect : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(user_.Active());
         ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER,
                                                  "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", 0,
                                                  nullptr, 0, KEY_ALL_ACCESS, nullptr, &settings_, nullptr));
@@ -406,6 +409,7 @@ protected:
         return text;
     }
 
+    PrivateUserKey user_;
     HKEY settings_ = nullptr;
     HKEY remote_ = nullptr;
     DialUpFunctions saved_ = {};

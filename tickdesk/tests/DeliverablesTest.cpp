@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <limits>
 #include <string>
 #include "shared/skin/ModuleStamp.h"
 
@@ -166,8 +167,9 @@ TEST(Deliverables, LibrariesLoadByFileName)
 }
 
 // The ordinary close ends the program through its exit, so the display settings' release
-// writes the font zoom back: a stored value out of range comes back clamped. Without the key
-// nothing is created.
+// writes the font zoom back: a stored value that is no factor comes back as the factor used.
+// Without the key nothing is created. The key is the prefix's, read by every program started
+// beside this one: what it holds meanwhile reads as the default factor.
 TEST(Deliverables, OrdinaryCloseWritesTheFontZoomOnlyWhereTheKeyExists)
 {
     const char path[] = "Software\\Qorvel Corp\\Client Software\\kvt股票分析软件\\Font Settings";
@@ -186,8 +188,8 @@ TEST(Deliverables, OrdinaryCloseWritesTheFontZoomOnlyWhereTheKeyExists)
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
-    const float tooLarge = 5.0f;
-    RegSetValueExA(key, "Font Zoom", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&tooLarge), sizeof tooLarge);
+    const float noFactor = std::numeric_limits<float>::quiet_NaN();
+    RegSetValueExA(key, "Font Zoom", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&noFactor), sizeof noFactor);
     Started s = Start("Peltomark.exe");
     ASSERT_TRUE(s.ok);
     HWND main = WaitForMainWindow(s);
@@ -200,7 +202,7 @@ TEST(Deliverables, OrdinaryCloseWritesTheFontZoomOnlyWhereTheKeyExists)
     EXPECT_EQ(RegQueryValueExA(key, "Font Zoom", nullptr, nullptr, reinterpret_cast<BYTE*>(&stored), &size),
               ERROR_SUCCESS);
     EXPECT_EQ(size, 4u);
-    EXPECT_NEAR(stored, 1.3, 1e-6) << "written back at the close";
+    EXPECT_EQ(stored, 1.0f) << "written back at the close";
     RegCloseKey(key);
     RegDeleteKeyA(HKEY_CURRENT_USER, path);
 }

@@ -4,6 +4,7 @@
 #include "chartlib/settings/PublicData.h"
 #include "formula/engine/FormulaDataSources.h"
 #include "platform/classlib/Font.h"
+#include "shared/market/tests/PrivateUserKey.h"
 #include "shared/skin/ZqDataTip.h"
 #include "TestProgramFolder.h"
 
@@ -219,9 +220,13 @@ TEST(FontZoom, StoredBytesAreCheckedAndClamped)
     EXPECT_FLOAT_EQ(FontZoomFromStoredBytes(nullptr, 4), 1.0f);
 }
 
-// The factor is read at construction and written at destruction, only where the key exists.
+// The factor is read at construction and written at destruction, only where the key exists;
+// under a current-user key of this program's own, as every program started beside it reads
+// the prefix's.
 TEST(FontZoom, RegistryRoundTrip)
 {
+    PrivateUserKey user;
+    ASSERT_TRUE(user.Active());
     const char path[] = "Software\\Qorvel Corp\\Client Software\\kvt股票分析软件\\Font Settings";
     ::RegDeleteKeyA(HKEY_CURRENT_USER, path);
     {

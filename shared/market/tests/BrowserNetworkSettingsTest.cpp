@@ -1,5 +1,5 @@
-// The browser's proxy and automatic dial-up values, written under the current user's root
-// key of the test's own prefix and put back afterwards.
+// The browser's proxy and automatic dial-up values, written under a current-user key of this
+// program's own: in the prefix's, another program's web transfers would take the proxy.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shared/market/BrowserNetworkSettings.h"
+#include "shared/market/tests/PrivateUserKey.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ class BrowserSettings : public ::testing::Test
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(user_.Active());
         ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, kSettings, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                                                  &settings_, nullptr));
         ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, kRemote, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
@@ -45,6 +47,7 @@ protected:
         RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(v), static_cast<DWORD>(strlen(v)));
     }
 
+    PrivateUserKey user_;
     HKEY settings_ = nullptr;
     HKEY remote_ = nullptr;
 };

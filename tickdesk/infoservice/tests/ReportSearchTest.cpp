@@ -297,6 +297,7 @@ TEST_F(ReportSearchTest, SearchPostsTheLimitedCodesAndWritesThePage)
         EXPECT_FALSE(w->StartWithStocks(&stocks)) << "a second start while the first runs";
         PumpUntil([&] { return !w->IsWorkerRunning(); });
         ASSERT_FALSE(w->IsWorkerRunning());
+        ASSERT_FALSE(server.Requests().empty()) << "status \"" << w->GetStatusText() << "\"";
         const std::string last = server.Requests().back();
         EXPECT_NE(last.find(c.codes), std::string::npos) << last;
         EXPECT_NE(last.find(c.topcount), std::string::npos) << last;
@@ -354,8 +355,8 @@ TEST_F(ReportSearchTest, StopQuestionAnsweredNoChangesNothing)
     w->SetStyleFile(style.c_str());
     ASSERT_TRUE(w->StartWithStocks(&stocks));
     // The worker's first bytes may take long on a loaded machine; the question is asked only
-    // of a running download.
-    PumpUntil([&] { return server.IsHolding(); }, 60000);
+    // of a running download. A worker that ended has failed: no use waiting on.
+    PumpUntil([&] { return server.IsHolding() || !w->IsWorkerRunning(); }, 60000);
     ASSERT_TRUE(server.IsHolding()) << "the download never reached the server; it heard " << server.Requests().size()
                                     << " requests, status \"" << w->GetStatusText() << "\"";
     g_boxAnswer = IDNO;

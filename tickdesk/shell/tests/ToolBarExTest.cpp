@@ -13,6 +13,7 @@
 #include "platform/bars/DockLayout.h"
 #include "platform/classlib/WinApp.h"
 #include "shared/market/LetterPairs.h"
+#include "shared/market/tests/PrivateUserKey.h"
 #include "shared/skin/VelMenu.h"
 #include "tickdesk/shell/ToolBarEx.h"
 #include "tickdesk/shell/FrameToolBar.h"
@@ -32,6 +33,8 @@ class ToolBarExTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // The bars' state key is the one every program of the run writes at its end.
+        ASSERT_TRUE(user.Active());
         ini = TempIni();
         ::DeleteFileA(ini.c_str());
         app = std::make_unique<CWinApp>("ToolBarExTests");
@@ -74,6 +77,7 @@ protected:
         const LRESULT n = ::SendMessageA(bar->m_hWnd, TB_GETBUTTONTEXTA, id, reinterpret_cast<LPARAM>(text));
         return n > 0 ? std::string(text) : std::string();
     }
+    PrivateUserKey user;
     std::string ini;
     std::unique_ptr<CWinApp> app;
     CWnd frame;
