@@ -171,13 +171,17 @@ void CZqGridTable::ShowColumnMenu(CPoint point, int)
 
 void CZqGridTable::ShowRowMenu(CPoint point, int)
 {
-    // Detail tables show the row menu of the program's resources.
-    if (!IsWindowOfClass(this, "CGridTableDetailBase"))
+    ClientToScreen(&point);
+    // Detail tables show the row menu of the program's resources; the other tables leave the
+    // menu to the window they lie on (the page's table menu), as a child's context menu goes.
+    if (!IsWindowOfClass(this, "CGridTableDetailBase")) {
+        if (CWnd* pParent = GetParent())
+            pParent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(point.x, point.y));
         return;
+    }
     CMenu menu;
     if (!menu.LoadMenu(kRowMenuId))
         return;
-    ClientToScreen(&point);
     TrackGridMenu(kRowMenuId, menu.GetSubMenu(0), point);
 }
 

@@ -6,6 +6,7 @@
 #include "tickdesk/globals/InProcessMessages.h"
 #include "tickdesk/globals/RegisteredMessages.h"
 #include "tickdesk/pages/PageTemplates.h"
+#include "tickdesk/pageviews/TableBaseWndReportAnalysis.h"
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
 #include "tickdesk/reports/GridPhaseReport.h"
 #include "platform/classlib/WinThread.h"
@@ -94,6 +95,9 @@ int OpenReportAnalysisCommand(int command)
     if (CGridPhaseReport* shown = kind == kOpenTypeInterval ? ShownPhaseReport(page) : nullptr) {
         SendToTable(shown, command, -2);
         shown->SetReportRequest(&request);
+        // The kept table's tab names the kind it now shows.
+        if (CTableBaseWndReportAnalysis* window = page->GetAnalysisWindow())
+            window->SetTabText(&request, -1);
         SendToTable(shown, command, -1);
         return TRUE;
     }

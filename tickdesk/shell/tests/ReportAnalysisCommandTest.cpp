@@ -12,6 +12,7 @@
 #include "tickdesk/tools/ToolFrameServices.h"
 #include "tickdesk/frame/ZqChildFrame.h"
 #include "tickdesk/grid/ColumnDictionary.h"
+#include "tickdesk/pageviews/TableBaseWndReportAnalysis.h"
 #include "tickdesk/pageviews/ViewReportAnalysis.h"
 #include "tickdesk/reports/GridIntensityReport.h"
 #include "tickdesk/reports/GridPhaseReport.h"
@@ -26,6 +27,19 @@ CString MenuText(HMENU menu, UINT id)
     char text[64] = "";
     ::GetMenuStringA(menu, id, text, sizeof text, MF_BYCOMMAND);
     return text;
+}
+
+// The caption of the analysis page's current tab.
+CString ShownTabCaption()
+{
+    CZqChildFrame* frame = FindPageFrame(26024, FALSE);
+    auto* page = frame != nullptr ? dynamic_cast<CViewReportAnalysis*>(frame->GetActiveCutPage()) : nullptr;
+    CTableBaseWndReportAnalysis* window = page != nullptr ? page->GetAnalysisWindow() : nullptr;
+    if (window == nullptr)
+        return "";
+    CVelCoolTab& strip = window->GetTabStrip();
+    const TabItem* tab = strip.GetItemPtr(strip.GetCurSel());
+    return tab != nullptr ? tab->text : CString();
 }
 
 CGridReportAnalysisBase* ShownTable()
@@ -69,11 +83,13 @@ TEST_F(ReportAnalysisCommandTest, EachCommandOpensThePageWithItsTable)
     ASSERT_NE(interval, nullptr);
     EXPECT_EQ(interval->Session().GetKind(), kIntervalTurnoverKind);
     EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(ShownTabCaption(), CString("区间分析-换手率排名"));
 
     // Another interval kind keeps the table shown.
     main->SendMessage(WM_COMMAND, 30126);
     EXPECT_EQ(ShownTable(), interval);
     EXPECT_EQ(interval->Session().GetKind(), kIntervalSwingKind);
+    EXPECT_EQ(ShownTabCaption(), CString("区间分析-震荡幅度")) << "the tab names the kind shown";
 
     main->SendMessage(WM_COMMAND, 30080);
     EXPECT_NE(dynamic_cast<CGridTechSortResult*>(ShownTable()), nullptr);
