@@ -8,6 +8,7 @@
 #include "QuoteServerFixture.h"
 #include <windows.h>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 #include "PeltomarkProgram.h"
@@ -96,8 +97,90 @@ std::string TopLevelTexts(DWORD process)
     return all.texts;
 }
 
-// The largest visible page view of the process's HTML control.
-HWND FindHtmlView(const PeltomarkProgram& program) { return program.FindChild("Internet Explorer_Server"); }
+// The process's page views with their size, visibility and parent, for a failure's message.
+std::string HtmlViewTexts(DWORD process)
+{
+    struct All {
+        DWORD process;
+        std::string texts;
+    } all{process, ""};
+    ::EnumWindows(
+        [](HWND top, LPARAM data) -> BOOL {
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(top, &owner);
+            if (owner == reinterpret_cast<All*>(data)->process)
+                ::EnumChildWindows(
+                    top,
+                    [](HWND window, LPARAM data) -> BOOL {
+                        char name[64] = "", parent[64] = "", text[128] = "";
+                        ::GetClassNameA(window, name, sizeof name);
+                        if (std::string(name) != "Internet Explorer_Server")
+                            return TRUE;
+                        const HWND up = ::GetParent(window);
+                        ::GetClassNameA(up, parent, sizeof parent);
+                        ::GetWindowTextA(up, text, sizeof text);
+                        RECT r{};
+                        ::GetWindowRect(window, &r);
+                        char line[400];
+                        std::snprintf(line, sizeof line, "[%p %ldx%ld at %ld,%ld %s in %s '%s'] ", static_cast<void*>(window),
+                                      r.right - r.left, r.bottom - r.top, r.left, r.top,
+                                      ::IsWindowVisible(window) ? "shown" : "hidden", parent, text);
+                        reinterpret_cast<All*>(data)->texts += line;
+                        return TRUE;
+                    },
+                    data);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&all));
+    return all.texts;
+}
+
+// The process's page views, shown or not.
+std::set<HWND> HtmlViews(DWORD process)
+{
+    struct All {
+        DWORD process;
+        std::set<HWND> views;
+    } all{process, {}};
+    ::EnumWindows(
+        [](HWND top, LPARAM data) -> BOOL {
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(top, &owner);
+            if (owner == reinterpret_cast<All*>(data)->process)
+                ::EnumChildWindows(
+                    top,
+                    [](HWND window, LPARAM data) -> BOOL {
+                        char name[64] = "";
+                        ::GetClassNameA(window, name, sizeof name);
+                        if (std::string(name) == "Internet Explorer_Server")
+                            reinterpret_cast<All*>(data)->views.insert(window);
+                        return TRUE;
+                    },
+                    data);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&all));
+    return all.views;
+}
+
+// The largest shown page view that was not there before: the main window's top strip is a
+// page view too, and the information page's one may come after it.
+HWND FindNewHtmlView(DWORD process, const std::set<HWND>& before)
+{
+    HWND best = nullptr;
+    LONG bestArea = 0;
+    for (HWND view : HtmlViews(process)) {
+        RECT r{};
+        if (before.count(view) != 0 || !::IsWindowVisible(view) || !::GetWindowRect(view, &r))
+            continue;
+        const LONG area = (r.right - r.left) * (r.bottom - r.top);
+        if (area > bestArea) {
+            best = view;
+            bestArea = area;
+        }
+    }
+    return best;
+}
 
 class RecordingWebServer {
 public:
@@ -166,6 +249,7 @@ TEST(PeltomarkEndToEnd, TheReportSearchCommandListsAndOpensTheServersReports)
     ::SendMessageA(grid, WM_LBUTTONDOWN, MK_LBUTTON, firstRow);
     ::SendMessageA(grid, WM_LBUTTONUP, 0, firstRow);
 
+    const std::set<HWND> viewsBefore = HtmlViews(program.ProcessId());
     ::PostMessageA(main, WM_COMMAND, 30278, 0);  // 资讯(&I) → 研报检索...
     HWND search = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (search = FindTopLevel(program.ProcessId(), "个股研究报告")) != nullptr ||
@@ -191,11 +275,13 @@ TEST(PeltomarkEndToEnd, TheReportSearchCommandListsAndOpensTheServersReports)
 
     // The information page shows it: its HTML view, then a click on one of its links.
     HWND view = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (view = FindHtmlView(program)) != nullptr; }, 20000)) << "no page view";
+    ASSERT_TRUE(WaitUntil([&] { return (view = FindNewHtmlView(program.ProcessId(), viewsBefore)) != nullptr; }, 20000))
+        << "no page view: " << HtmlViewTexts(program.ProcessId());
     PeltomarkProgram::KeepOnTop(view);
     RECT client{};
     // Found, the view may not have its size yet on a loaded machine.
-    WaitUntil([&] { return ::GetClientRect(view, &client) && client.bottom > 20 && client.right > 20; }, 20000);
+    ASSERT_TRUE(WaitUntil([&] { return ::GetClientRect(view, &client) && client.bottom > 20 && client.right > 20; }, 20000))
+        << "the page view has no size: " << HtmlViewTexts(program.ProcessId());
     // Clicks over the page until one lands on a report link: the download dialog opens, and the
     // report arrives whole before anything is opened, so the question naming it comes last.
     HWND download = nullptr, box = nullptr;
@@ -226,8 +312,9 @@ TEST(PeltomarkEndToEnd, TheReportSearchCommandListsAndOpensTheServersReports)
             return download != nullptr || box != nullptr;
         },
         20000);
-    ASSERT_TRUE(download != nullptr || box != nullptr) << "no link of the page opened the download dialog: "
-        << MarketTempFolder::ReadBytes(folder.Path() + "Setting\\runlog.dat");
+    ASSERT_TRUE(download != nullptr || box != nullptr) << "no link of the page opened the download dialog; the views: "
+        << HtmlViewTexts(program.ProcessId()) << " the clicked one " << view << " " << client.right << "x" << client.bottom
+        << "; the log: " << MarketTempFolder::ReadBytes(folder.Path() + "Setting\\runlog.dat");
     ASSERT_TRUE(WaitUntil([&] { return (box = FindMessageBox(program.ProcessId(), "是否打开附件", &question)) != nullptr; },
                           30000))
         << "the download did not end with the question: " << TopLevelTexts(program.ProcessId());
