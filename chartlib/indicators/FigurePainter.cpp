@@ -342,8 +342,13 @@ int CFigurePainter::HitCandles(uint32_t flags, POINT pt, const ChartXPosition* x
             continue;
         haveLeft = true;
         previousLeft = left;
-        const RECT rect{left, ClampHeight(ValueToY(b.open)), left + width, ClampHeight(ValueToY(b.close))};
-        const int result = HitTestRect(flags, pt, rect, seriesId);
+        // The body as DrawCandles paints it: its outline takes the rows and columns of both
+        // edges, so the half-open test is given one row and one column beyond them.
+        const float x = xs[i - first].x - static_cast<float>(m_plotLeft);
+        const POINT a = ValueToPointF(x - static_cast<float>(half), static_cast<float>(ClampHeight(ValueToY(b.open))));
+        const POINT c = ValueToPointF(x + static_cast<float>(half), static_cast<float>(ClampHeight(ValueToY(b.close))));
+        const RECT rect{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x) + 1, std::max(a.y, c.y) + 1};
+        const int result = CChartPainter::HitTestRect(flags, pt, rect, seriesId);
         if (result == 2)
             return -1;
         if (result == 1) {

@@ -235,9 +235,16 @@ void CKeyboardSet::OnKeyListDblClk(NMHDR*, LRESULT* pResult)
 
 void CKeyboardSet::OnKeyListIgnored(NMHDR*, LRESULT* pResult) { *pResult = 0; }
 
+BOOL CKeyboardSet::OnSetActive()
+{
+    m_shown = true;
+    return CZqPropertyPageBase::OnSetActive();
+}
+
 void CKeyboardSet::OnOK()
 {
-    OnSave();
+    if (m_shown)
+        OnSave();
     CZqPropertyPageBase::OnOK();
 }
 

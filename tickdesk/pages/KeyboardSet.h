@@ -27,7 +27,10 @@ public:
     explicit CKeyboardSet(CZqChildFrame* pFrame);
 
     BOOL OnInitDialog() override;
-    // The sheet's OK saves the current template.
+    BOOL OnSetActive() override;
+    // The sheet's OK saves the current template once the page was shown: the sheet makes
+    // every page at its start, and an OK that never showed this one has nothing of it to save
+    // (nor a template name to ask for).
     void OnOK() override;
 
     afx_msg void OnTemplateSelected();
@@ -57,6 +60,8 @@ protected:
     int SelectedTemplate(CString& name, CString& path) const;
     void RefillKeys();
     void ListedNames(CStringArray& names) const;
+
+    bool m_shown = false;
 
     afx_msg void OnKeyListDblClk(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnKeyListIgnored(NMHDR* pNMHDR, LRESULT* pResult);

@@ -215,6 +215,90 @@ TEST(FigurePainterPixels, ACandleLineBarsAndBandPictureMatchesItsStoredHash)
     EXPECT_STREQ(text, stored);
 }
 
+// Every pixel a candle's body paints (outline and fill, both edges' rows and columns) takes a
+// click on that candle, and the rows just above and below the body beside its wick take none:
+// bodies of an odd and an even width, rising, falling and flat, at whole and half pixels.
+TEST(FigurePainterPixels, EveryPixelOfACandlesBodyHitsThatCandle)
+{
+    constexpr int kW = 200, kH = 200;
+    const COLORREF riseColour = RGB(255, 60, 60), fallColour = RGB(0, 255, 230);
+    const ColorItem rise = Pen(riseColour), fall = Pen(fallColour), black = Pen(RGB(0, 0, 0));
+    const std::vector<BarRecord> bars = {
+        {20240102, 1200, 1500, 800, 1000}, {20240103, 900, 1300, 700, 1250}, {20240104, 1100, 1400, 900, 1100},
+        {20240105, 1600, 1700, 1000, 1040}, {20240108, 600, 1100, 500, 1000}};
+    for (const int width : {7, 8}) {
+        for (const float offset : {0.0f, 0.5f}) {
+            CFigurePainter p;
+            BarsOwner owner;
+            RecordingIcons icons;
+            SetUpPainter(p, owner, icons, kW, kH);
+            p.SetScale(0, 2000, -1, -1, 1000, 2, -1);
+            owner.bars = &bars;
+            std::vector<ChartXPosition> xs;
+            for (int i = 0; i < static_cast<int>(bars.size()); ++i)
+                xs.push_back(ChartXPosition{20.0f + offset + i * 30.0f, i});
+            BITMAPINFO info{};
+            info.bmiHeader = {sizeof(BITMAPINFOHEADER), kW, -kH, 1, 32, BI_RGB};
+            uint32_t* bits = nullptr;
+            HDC screen = ::GetDC(nullptr);
+            HDC mem = ::CreateCompatibleDC(screen);
+            HBITMAP bitmap =
+                ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+            ::ReleaseDC(nullptr, screen);
+            HGDIOBJ old = ::SelectObject(mem, bitmap);
+            std::fill(bits, bits + kW * kH, 0u);
+            CDC dc;
+            dc.Attach(mem);
+            {
+                CFigurePainter::DrawScope scope(p, &dc);
+                // Rising bodies hollow (a black fill), falling ones filled.
+                p.DrawCandles(CandleRequest{}, xs.data(), 5, bars.data(), 5, 0, 5, width, &rise, &fall, &black, &fall);
+            }
+            ::GdiFlush();
+            const auto at = [&](int x, int y) -> COLORREF {
+                const uint32_t v = bits[static_cast<size_t>(y) * kW + x];
+                return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+            };
+            for (int i = 0; i < static_cast<int>(bars.size()); ++i) {
+                const int from = static_cast<int>(xs[i].x) - width, to = static_cast<int>(xs[i].x) + width;
+                // The body's rows: those where its colours stand on more than the wick's column.
+                int top = -1, bottom = -1, left = kW, right = -1, bodyPixels = 0;
+                for (int y = 0; y < kH; ++y) {
+                    int lo = kW, hi = -1;
+                    for (int x = from; x <= to; ++x)
+                        if (at(x, y) == riseColour || at(x, y) == fallColour) {
+                            lo = std::min(lo, x);
+                            hi = std::max(hi, x);
+                        }
+                    if (hi <= lo)
+                        continue;
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                    left = std::min(left, lo);
+                    right = std::max(right, hi);
+                    for (int x = lo; x <= hi; ++x) {
+                        ++bodyPixels;
+                        EXPECT_EQ(p.HitCandles(0x80, POINT{x, y}, xs.data(), 5, bars.data(), 5, 0, 5, width, 241), i)
+                            << "width " << width << " offset " << offset << ": bar " << i << " at " << x << "," << y;
+                    }
+                }
+                ASSERT_GT(bodyPixels, 0) << "bar " << i << " has a body";
+                for (const int y : {top - 1, bottom + 1})
+                    EXPECT_EQ(p.HitCandles(0x80, POINT{left, y}, xs.data(), 5, bars.data(), 5, 0, 5, width, 241), -1)
+                        << "width " << width << " offset " << offset << ": beside bar " << i << "'s body at " << left
+                        << "," << y;
+                for (const int x : {left - 1, right + 1})
+                    EXPECT_EQ(p.HitCandles(0x80, POINT{x, (top + bottom) / 2}, xs.data(), 5, bars.data(), 5, 0, 5, width, 241), -1)
+                        << "width " << width << " offset " << offset << ": beside bar " << i << "'s body at " << x;
+            }
+            dc.Detach();
+            ::SelectObject(mem, old);
+            ::DeleteObject(bitmap);
+            ::DeleteDC(mem);
+        }
+    }
+}
+
 // Thousands of random series: no crash, no read outside the arrays (the checked build traps),
 // every pen and brush that reached the context deleted again, the context's objects put back.
 TEST(FigurePainterPixels, RandomSeriesThroughEveryOperationLeaveNoObjectsBehind)

@@ -336,3 +336,22 @@ TEST_F(KeyboardSetTest, RandomNamesAreSavedOnlyAsPlainFilesOfTheFolder)
 }
 
 }  // namespace
+
+// The sheet makes all its pages at once: its OK on a page never shown saves nothing and asks
+// for no template name; once shown, OK saves as 保存 does.
+TEST_F(KeyboardSetTest, OkSavesOnlyAPageThatWasShown)
+{
+    WriteStyles("");
+    page.m_templates.SetCurSel(-1);
+    const std::string before = MarketTempFolder::ReadBytes(styles);
+    page.OnOK();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(KeyboardFiles(), "A;B.tpl;Sub;");
+    EXPECT_EQ(MarketTempFolder::ReadBytes(styles), before);
+
+    ASSERT_TRUE(page.OnSetActive());
+    answers.push_back("C");
+    page.OnOK();
+    EXPECT_EQ(asked, (std::vector<std::string>{"请输入名称...|键盘名称："}));
+    EXPECT_EQ(KeyboardFiles(), "A;B.tpl;C;Sub;");
+}

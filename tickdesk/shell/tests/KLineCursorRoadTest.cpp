@@ -146,3 +146,79 @@ TEST_F(KLineCursorRoad, TheArrowKeysCursorAndTheDataWindowLeaveTheCandlesOnTheSc
     const int after = CandlesOnScreen(page, candles);
     EXPECT_GE(after * 10, visible * 8) << after << " of " << visible << " candles after the data window";
 }
+
+// The road's click on the candles: the last falling candle's filled body as the window's pixels
+// show it, at the lowest row of its column there (the body's outline), selects the candles and
+// paints their selection marks.
+TEST_F(KLineCursorRoad, AClickOnTheLastFallingCandlesPaintedBodySelectsTheCandles)
+{
+    GetPublicData()->m_displayFlags[0] &= ~0x100000u;
+    CViewCutPage* page = nullptr;
+    CCutTechAnalysis* pane = OpenKLinePage("600000", &page);
+    ASSERT_NE(pane, nullptr);
+    CDrawTechKLine* candles = pane->GetMainFigure();
+    ASSERT_NE(candles, nullptr);
+    ASSERT_TRUE(demo_road::PumpUntil([&] { return candles->visibleCount > 20 && candles->barCount > 40; }));
+    page->UpdateWindow();
+    demo_road::Pump();
+    ASSERT_NE(candles->GetPainter(), nullptr);
+    EXPECT_EQ(candles->GetPainter()->GetSelectedSeries(), -1);
+    const ColorItem* fall = GetPublicData()->GetColorMember(42);
+    ASSERT_NE(fall, nullptr);
+    const uint32_t fill = Rgb(fall->color);
+    RECT plot = candles->plotRect;
+    {
+        CClientDC dc(page);
+        page->OnPrepareDC(&dc);
+        dc.LPtoDP(reinterpret_cast<POINT*>(&plot), 2);
+    }
+    WindowPixels before;
+    ASSERT_TRUE(before.Read(page->GetSafeHwnd()));
+    // A pixel of a falling body: the fill colour two pixels to either side too.
+    const auto inBody = [&](int x, int y) {
+        return before.At(x, y) == fill && before.At(x - 2, y) == fill && before.At(x + 2, y) == fill;
+    };
+    POINT body{-1, -1};
+    for (int x = std::max(plot.left, plot.right) - 1; x >= std::min(plot.left, plot.right) && body.x < 0; --x)
+        for (int y = std::max(plot.top, plot.bottom) - 1; y >= std::min(plot.top, plot.bottom) && body.x < 0; --y)
+            if (inBody(x, y))
+                body = POINT{x, y};
+    ASSERT_GE(body.x, 0) << "a falling candle's filled body on the window";
+    // The road's clicks: one that activates the page, 40 pixels to the left, then the body's.
+    for (const int dx : {-40, 0}) {
+        const LPARAM at = MAKELPARAM(body.x + dx, body.y);
+        page->SendMessage(WM_MOUSEMOVE, 0, at);
+        page->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        page->SendMessage(WM_LBUTTONUP, 0, at);
+        demo_road::Pump();
+    }
+    page->UpdateWindow();
+    demo_road::Pump();
+    EXPECT_EQ(candles->GetPainter()->GetSelectedSeries(), 241) << "the candles selected at " << body.x << "," << body.y;
+    // The marks: small squares inverted over the highs of candles a tenth of the plot apart.
+    WindowPixels after;
+    ASSERT_TRUE(after.Read(page->GetSafeHwnd()));
+    CClientDC dc(page);
+    page->OnPrepareDC(&dc);
+    int marks = 0;
+    const int end = std::min(candles->barCount, candles->firstVisible + candles->visibleCount);
+    for (int i = candles->firstVisible; i < end; ++i) {
+        POINT high = candles->AnchorToPoint(i, candles->bars[i].high);
+        if (high.x < 0)
+            continue;
+        dc.LPtoDP(&high);
+        // A 6-pixel square about the high (a pixel either way for the rounding), under the
+        // candle's wick, which is painted over it.
+        bool marked = false;
+        for (int dy = -1; dy <= 1 && !marked; ++dy)
+            for (int dx = -1; dx <= 1 && !marked; ++dx) {
+                int inverted = 0;
+                for (int y = high.y + dy - 3; y < high.y + dy + 3; ++y)
+                    for (int x = high.x + dx - 3; x < high.x + dx + 3; ++x)
+                        inverted += after.At(x, y) != ~0u && after.At(x, y) == (before.At(x, y) ^ 0xFFFFFFu) ? 1 : 0;
+                marked = inverted >= 24;
+            }
+        marks += marked ? 1 : 0;
+    }
+    EXPECT_GE(marks, 5) << "the selection marks on the window";
+}
