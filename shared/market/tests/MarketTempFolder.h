@@ -60,7 +60,9 @@ public:
         return files;
     }
 
-    static void Collect(const std::string& folder, const std::string& prefix, std::map<std::string, std::string>& out)
+    // Calls visit(name, isFolder) for each entry of the folder (ending in a backslash).
+    template <class Visit>
+    static void ForEachEntry(const std::string& folder, Visit visit)
     {
         WIN32_FIND_DATAA data;
         HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
@@ -68,34 +70,32 @@ public:
             return;
         do {
             const std::string name = data.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            if (name != "." && name != "..")
+                visit(name, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+        } while (FindNextFileA(find, &data));
+        FindClose(find);
+    }
+
+    static void Collect(const std::string& folder, const std::string& prefix, std::map<std::string, std::string>& out)
+    {
+        ForEachEntry(folder, [&](const std::string& name, bool isFolder) {
+            if (isFolder)
                 Collect(folder + name + "\\", prefix + name + "\\", out);
             else
                 out[prefix + name] = ReadBytes(folder + name);
-        } while (FindNextFileA(find, &data));
-        FindClose(find);
+        });
     }
 
     // Copies the folder's files and subfolders (both ending in a backslash).
     static void CopyTree(const std::string& from, const std::string& to)
     {
         CreateDirectoryA(to.c_str(), nullptr);
-        WIN32_FIND_DATAA data;
-        HANDLE find = FindFirstFileA((from + "*").c_str(), &data);
-        if (find == INVALID_HANDLE_VALUE)
-            return;
-        do {
-            const std::string name = data.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        ForEachEntry(from, [&](const std::string& name, bool isFolder) {
+            if (isFolder)
                 CopyTree(from + name + "\\", to + name + "\\");
             else
                 CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE);
-        } while (FindNextFileA(find, &data));
-        FindClose(find);
+        });
     }
 
     // Removes the folder and everything in it.

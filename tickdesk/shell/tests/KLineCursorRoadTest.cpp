@@ -83,22 +83,31 @@ int CandlesOnScreen(CViewCutPage* page, CDrawTechKLine* figure)
     return shown;
 }
 
-class KLineCursorRoad : public demo_road::DemoProgramRoad {};
+class KLineCursorRoad : public demo_road::DemoProgramRoad {
+protected:
+    // 600000's day K-line with the value axis on the left, as the demo program's settings put it
+    // (and so the cursor's tip); its candles once they are drawn, or null.
+    CDrawTechKLine* OpenCandles(CViewCutPage** page, CCutTechAnalysis** pane)
+    {
+        GetPublicData()->m_displayFlags[0] &= ~0x100000u;
+        *pane = OpenKLinePage("600000", page);
+        CDrawTechKLine* candles = *pane != nullptr ? (*pane)->GetMainFigure() : nullptr;
+        if (candles == nullptr || !demo_road::PumpUntil([&] { return candles->visibleCount > 20 && candles->barCount > 40; }))
+            return nullptr;
+        (*page)->UpdateWindow();
+        demo_road::Pump();
+        return candles;
+    }
+};
 
 }  // namespace
 
 TEST_F(KLineCursorRoad, TheArrowKeysCursorAndTheDataWindowLeaveTheCandlesOnTheScreen)
 {
-    // The demo program's settings put the value axis, and so the cursor's tip, on the left.
-    GetPublicData()->m_displayFlags[0] &= ~0x100000u;
     CViewCutPage* page = nullptr;
-    CCutTechAnalysis* pane = OpenKLinePage("600000", &page);
-    ASSERT_NE(pane, nullptr);
-    CDrawTechKLine* candles = pane->GetMainFigure();
+    CCutTechAnalysis* pane = nullptr;
+    CDrawTechKLine* candles = OpenCandles(&page, &pane);
     ASSERT_NE(candles, nullptr);
-    ASSERT_TRUE(demo_road::PumpUntil([&] { return candles->visibleCount > 20 && candles->barCount > 40; }));
-    page->UpdateWindow();
-    demo_road::Pump();
     const int visible = std::min(candles->barCount - candles->firstVisible, candles->visibleCount);
     const int before = CandlesOnScreen(page, candles);
     ASSERT_GE(before * 10, visible * 9) << before << " of " << visible << " candles before the cursor";
@@ -152,15 +161,10 @@ TEST_F(KLineCursorRoad, TheArrowKeysCursorAndTheDataWindowLeaveTheCandlesOnTheSc
 // paints their selection marks.
 TEST_F(KLineCursorRoad, AClickOnTheLastFallingCandlesPaintedBodySelectsTheCandles)
 {
-    GetPublicData()->m_displayFlags[0] &= ~0x100000u;
     CViewCutPage* page = nullptr;
-    CCutTechAnalysis* pane = OpenKLinePage("600000", &page);
-    ASSERT_NE(pane, nullptr);
-    CDrawTechKLine* candles = pane->GetMainFigure();
+    CCutTechAnalysis* pane = nullptr;
+    CDrawTechKLine* candles = OpenCandles(&page, &pane);
     ASSERT_NE(candles, nullptr);
-    ASSERT_TRUE(demo_road::PumpUntil([&] { return candles->visibleCount > 20 && candles->barCount > 40; }));
-    page->UpdateWindow();
-    demo_road::Pump();
     ASSERT_NE(candles->GetPainter(), nullptr);
     EXPECT_EQ(candles->GetPainter()->GetSelectedSeries(), -1);
     const ColorItem* fall = GetPublicData()->GetColorMember(42);

@@ -97,44 +97,6 @@ std::string TopLevelTexts(DWORD process)
     return all.texts;
 }
 
-// The process's page views with their size, visibility and parent, for a failure's message.
-std::string HtmlViewTexts(DWORD process)
-{
-    struct All {
-        DWORD process;
-        std::string texts;
-    } all{process, ""};
-    ::EnumWindows(
-        [](HWND top, LPARAM data) -> BOOL {
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(top, &owner);
-            if (owner == reinterpret_cast<All*>(data)->process)
-                ::EnumChildWindows(
-                    top,
-                    [](HWND window, LPARAM data) -> BOOL {
-                        char name[64] = "", parent[64] = "", text[128] = "";
-                        ::GetClassNameA(window, name, sizeof name);
-                        if (std::string(name) != "Internet Explorer_Server")
-                            return TRUE;
-                        const HWND up = ::GetParent(window);
-                        ::GetClassNameA(up, parent, sizeof parent);
-                        ::GetWindowTextA(up, text, sizeof text);
-                        RECT r{};
-                        ::GetWindowRect(window, &r);
-                        char line[400];
-                        std::snprintf(line, sizeof line, "[%p %ldx%ld at %ld,%ld %s in %s '%s'] ", static_cast<void*>(window),
-                                      r.right - r.left, r.bottom - r.top, r.left, r.top,
-                                      ::IsWindowVisible(window) ? "shown" : "hidden", parent, text);
-                        reinterpret_cast<All*>(data)->texts += line;
-                        return TRUE;
-                    },
-                    data);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&all));
-    return all.texts;
-}
-
 // The process's page views, shown or not.
 std::set<HWND> HtmlViews(DWORD process)
 {
@@ -161,6 +123,25 @@ std::set<HWND> HtmlViews(DWORD process)
         },
         reinterpret_cast<LPARAM>(&all));
     return all.views;
+}
+
+// The process's page views with their size, visibility and parent, for a failure's message.
+std::string HtmlViewTexts(DWORD process)
+{
+    std::string texts;
+    for (HWND view : HtmlViews(process)) {
+        char parent[64] = "", text[128] = "";
+        const HWND up = ::GetParent(view);
+        ::GetClassNameA(up, parent, sizeof parent);
+        ::GetWindowTextA(up, text, sizeof text);
+        RECT r{};
+        ::GetWindowRect(view, &r);
+        char line[400];
+        std::snprintf(line, sizeof line, "[%p %ldx%ld at %ld,%ld %s in %s '%s'] ", static_cast<void*>(view), r.right - r.left,
+                      r.bottom - r.top, r.left, r.top, ::IsWindowVisible(view) ? "shown" : "hidden", parent, text);
+        texts += line;
+    }
+    return texts;
 }
 
 // The largest shown page view that was not there before: the main window's top strip is a
