@@ -92,10 +92,10 @@ void CopyField(CString& out, const char* field, size_t size)
 
 }  // namespace
 
-void SendRequestToServer(const void* packet, int length, uint32_t flags, int channel)
+bool SendRequestToServer(const void* packet, int length, uint32_t flags, int channel)
 {
     if (!OnApplicationThread() || PageOpenMode == 0 || packet == nullptr || length <= 0)
-        return;
+        return false;
     if (GetMultiServerSwitch() == 0)
         channel = kChannelQuotes;  // requests are not spread over the servers
     CommConnection* connection = nullptr;
@@ -112,10 +112,11 @@ void SendRequestToServer(const void* packet, int length, uint32_t flags, int cha
     }
     const bool live = connection != nullptr && connection->HasSession();
     if (live && (flags & kSendAlsoLocal) == 0 && sent != 0)
-        return;
+        return true;
     // Offline, or after a failed send, the local files answer whatever the option says.
     const int answerLocally = live && sent != 0 ? (AutoLocalOption() == 1 ? 1 : 0) : 1;
     HandToLocalStore(kRequestToAnswer, 0, packet, length, answerLocally);
+    return live && sent != 0;
 }
 
 void HandRelayedRequestToLocalStore(const void* packet, int length)

@@ -26,8 +26,9 @@ constexpr uint16_t kPushRequestType = 0x0A02;
 constexpr int kInitRequestModeFull = 2;
 
 // The packet stays the caller's. Requests off the application thread, or while a page file
-// is being opened, are dropped.
-void SendRequestToServer(const void* packet, int length, uint32_t flags, int channel);
+// is being opened, are dropped. True when a live server connection took it (false: dropped,
+// or only the local store saw it).
+bool SendRequestToServer(const void* packet, int length, uint32_t flags, int channel);
 // A request that a transfer relay sends for this program: the local store sees it as after a
 // good send on the channel.
 void HandRelayedRequestToLocalStore(const void* packet, int length);

@@ -43,27 +43,32 @@ bool IsOnApplicationThread()
     return app != nullptr && app->m_nThreadID == ::GetCurrentThreadId();
 }
 
-void SendGradedRequest(const std::vector<uint8_t>& record, uint32_t owner)
+bool SendGradedRequest(const std::vector<uint8_t>& record, uint32_t owner)
 {
     std::vector<uint8_t> packet;
     if (record.empty() ||
         BuildInfoTextPacket(record.data(), static_cast<int>(record.size()), packet, owner) <= 0)
-        return;
+        return false;
+    bool sent = false;
     if (g_gradedManager != nullptr) {
         CommConnection* connection =
             g_gradedManager->GetCommConnection(static_cast<uint16_t>(CountConfiguredChannels()));
         if (connection != nullptr)
-            connection->SendData(packet.data(), static_cast<int>(packet.size()));
+            sent = connection->SendData(packet.data(), static_cast<int>(packet.size())) != 0;
     } else {
-        SendOnFrameRoad(packet.data(), static_cast<int>(packet.size()), kGradedSendFlags, kGradedSendChannel);
+        sent = SendOnFrameRoad(packet.data(), static_cast<int>(packet.size()), kGradedSendFlags, kGradedSendChannel);
     }
-    ::Sleep(kGradedSendPauseMs);
+    // No pause when nothing left: there is no server to spare.
+    if (sent)
+        ::Sleep(kGradedSendPauseMs);
+    return sent;
 }
 
-void SendOnFrameRoad(const void* packet, int length, uint32_t flags, int channel)
+bool SendOnFrameRoad(const void* packet, int length, uint32_t flags, int channel)
 {
-    if (IsOnApplicationThread())
-        (g_sender != nullptr ? g_sender : &SendRequestToServer)(packet, length, flags, channel);
+    if (!IsOnApplicationThread())
+        return false;
+    return (g_sender != nullptr ? g_sender : &SendRequestToServer)(packet, length, flags, channel);
 }
 
 void SetGradedCommDataManager(CommDataManager* manager) { g_gradedManager = manager; }

@@ -218,13 +218,7 @@ BOOL CZiXunUserGrade::OnInitDialog()
     ::SendMessageA(Item(IDC_UG_AUTO_PROMPT), BM_SETCHECK, value == 0 ? BST_CHECKED : BST_UNCHECKED, 0);
     m_step = -1;
     ShowStep();
-    PostPrompt("", 0, kPromptAsset);
-    // Nothing else asks for the user's record, which says how he may apply; its answer asks
-    // for the grade table in turn, so one chain of answers fills the wizard.
-    if (rights.GetDailyAssetSwitch() == -1 || rights.GetMemberSwitch() == -1)
-        SendTable(BuildUserGradeRequest(m_userNo), m_userTable);
-    else
-        RequestGradeTable();
+    StartDownload();
     RECT area = {};
     ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
     RECT box = {};
@@ -237,8 +231,58 @@ BOOL CZiXunUserGrade::OnInitDialog()
     return TRUE;
 }
 
+void CZiXunUserGrade::StartDownload()
+{
+    m_requestFailed = false;
+    PostPrompt("", 0, kPromptAsset);
+    // Nothing else asks for the user's record, which says how he may apply; its answer asks
+    // for the grade table in turn, so one chain of answers fills the wizard.
+    CInfoGradeRights& rights = GetInfoGradeRights();
+    if (rights.GetDailyAssetSwitch() == -1 || rights.GetMemberSwitch() == -1)
+        SendTable(BuildUserGradeRequest(m_userNo), m_userTable);
+    else
+        RequestGradeTable();
+}
+
+void CZiXunUserGrade::ShowRequestFailure(const char* text)
+{
+    m_pendingAnswers = 0;
+    if (m_hWnd != NULL)
+        KillTimer(kGradeAnswerTimer);
+    if (m_step >= 1) {
+        // An application that got nowhere: back on the way of applying, its buttons usable.
+        if (m_step == 2) {
+            m_step = 1;
+            ShowWayOfApplying();
+        }
+        SetItemText(IDC_UG_TEXT, text, 2);
+        return;
+    }
+    m_requestFailed = true;
+    HideStepControls();
+    ShowControl(IDC_UG_MATRIX, true);
+    ShowControl(IDC_UG_RELOAD, true);
+    EnableControl(IDC_UG_RELOAD, true);
+    SetItemText(IDC_UG_TITLE, "等级对应服务明细表", 0);
+    SetItemText(IDC_UG_TEXT, text, 0);
+}
+
+void CZiXunUserGrade::AnswerArrived()
+{
+    if (m_pendingAnswers > 0)
+        --m_pendingAnswers;
+    if (m_hWnd == NULL)
+        return;
+    // Each answer gives the rest their full wait again.
+    if (m_pendingAnswers > 0)
+        SetTimer(kGradeAnswerTimer, kGradeAnswerWaitMs, nullptr);
+    else
+        KillTimer(kGradeAnswerTimer);
+}
+
 void CZiXunUserGrade::OnDestroy()
 {
+    KillTimer(kGradeAnswerTimer);
     for (UINT_PTR& timer : m_timers)
         if (timer != static_cast<UINT_PTR>(-1)) {
             KillTimer(timer);
@@ -330,6 +374,12 @@ LRESULT CZiXunUserGrade::OnContainerBlock(WPARAM wParam, LPARAM lParam)
 
 void CZiXunUserGrade::OnTimer(UINT_PTR nIDEvent)
 {
+    if (nIDEvent == kGradeAnswerTimer) {
+        KillTimer(kGradeAnswerTimer);
+        if (m_pendingAnswers > 0)
+            ShowRequestFailure(kGradeNoAnswer);
+        return;
+    }
     if (nIDEvent == 1 && m_timers[1] != static_cast<UINT_PTR>(-1)) {
         KillTimer(1);
         m_timers[1] = static_cast<UINT_PTR>(-1);
@@ -494,6 +544,7 @@ int CZiXunUserGrade::RunApplication()
     origin.Format("%d", g_currentRank);
     CString rankText;
     rankText.Format("%d", rank);
+    // A send that fails puts the wizard back on the way of applying itself.
     SendTable(BuildGradeApplyRequest(g_departmentNumber, m_userNo, static_cast<char>('1' + m_periodChoice), fee, '3',
                                      origin, rankText, '2', static_cast<char>('0' + m_applyMode), 1),
               m_applyResultTable);
@@ -549,7 +600,17 @@ void CZiXunUserGrade::OnUpdateInfo()
     RequestGradeTable();
 }
 
-void CZiXunUserGrade::OnReload() { RequestGradeTable(); }
+void CZiXunUserGrade::OnReload()
+{
+    // After a failed download the whole chain starts again, the wizard showing it waits.
+    if (m_requestFailed) {
+        m_step = -1;
+        ShowStep();
+        StartDownload();
+        return;
+    }
+    RequestGradeTable();
+}
 
 void CZiXunUserGrade::OnAutoPrompt()
 {
@@ -557,11 +618,19 @@ void CZiXunUserGrade::OnAutoPrompt()
     WriteProfileInt(kPromptSection, kPromptKey, ticked ? 0 : 1, PromptFile());
 }
 
-void CZiXunUserGrade::SendTable(const std::string& text, const CInfoTextTable& table)
+bool CZiXunUserGrade::SendTable(const std::string& text, const CInfoTextTable& table)
 {
     std::vector<uint8_t> record;
-    if (BuildGradedTextRecord(text, table.GetFunctionNo(), m_requesterId, record) > 0)
-        SendGradedRequest(record, m_requesterId);
+    if (BuildGradedTextRecord(text, table.GetFunctionNo(), m_requesterId, record) <= 0)
+        return false;
+    if (!SendGradedRequest(record, m_requesterId)) {
+        ShowRequestFailure(kGradeNoConnection);
+        return false;
+    }
+    ++m_pendingAnswers;
+    if (m_hWnd != NULL)
+        SetTimer(kGradeAnswerTimer, kGradeAnswerWaitMs, nullptr);
+    return true;
 }
 
 void CZiXunUserGrade::RequestGradeTable()

@@ -21,6 +21,11 @@ struct CommNotify;
 
 constexpr UINT kGradePromptMessage = WM_USER + 1000;  // 2024
 constexpr char kGradeAgreementCaption[] = "资讯等级申请协议";
+// The timer that bounds the wait for the graded service's answers, and the wait.
+constexpr UINT_PTR kGradeAnswerTimer = 2;
+constexpr UINT kGradeAnswerWaitMs = 30000;
+constexpr char kGradeNoConnection[] = "无法连接到资讯服务器，请检查网络连接后按“重新下载”再试。";
+constexpr char kGradeNoAnswer[] = "资讯服务器长时间没有应答，请稍后按“重新下载”再试。";
 
 using TextRows = std::vector<std::vector<CString>>;
 
@@ -96,7 +101,11 @@ private:
     int RunApplication();
     void ShowExplanations();
     void SelectHighestGrade();
-    void SendTable(const std::string& text, const CInfoTextTable& table);
+    // False, and the failure shown, when no server took the request.
+    bool SendTable(const std::string& text, const CInfoTextTable& table);
+    void StartDownload();
+    void AnswerArrived();
+    void ShowRequestFailure(const char* text);
     void RequestGradeTable();
     void RequestGradeServices();
     void RequestDailyAsset(float asset);
@@ -140,6 +149,8 @@ private:
     std::map<LPARAM, std::pair<int, GradePrompt>> m_prompts;  // posted, by id
     LPARAM m_nextPromptId = 1;
     UINT_PTR m_timers[2] = {static_cast<UINT_PTR>(-1), static_cast<UINT_PTR>(-1)};
+    int m_pendingAnswers = 0;     // requests sent and not answered yet
+    bool m_requestFailed = false;  // the last download failed: 重新下载 starts it again
 };
 
 // The list's columns from row 0 and its items from the rows after; nothing without a list,

@@ -59,6 +59,9 @@ int CZiXunUserGrade::ProcessAnswer(const uint8_t* data, int length)
     // A prefix announcing another length is shown and the answer read on.
     if (answer.warning)
         PostPrompt(kGradedLengthWarning, 0, kPromptClose);
+    if (answer.verdict == GradedVerdict::kIgnored)
+        return 0;
+    AnswerArrived();
     switch (answer.verdict) {
     case GradedVerdict::kIgnored: return 0;
     case GradedVerdict::kHandled: return 1;

@@ -76,10 +76,11 @@ public:
 };
 
 std::vector<std::vector<uint8_t>> g_reports;
-void RecordReport(const void* packet, int length, uint32_t, int)
+bool RecordReport(const void* packet, int length, uint32_t, int)
 {
     const auto* bytes = static_cast<const uint8_t*>(packet);
     g_reports.emplace_back(bytes, bytes + length);
+    return true;
 }
 
 class NoBarShell : public InfoShellServices {

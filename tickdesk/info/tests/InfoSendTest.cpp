@@ -53,10 +53,11 @@ public:
 };
 
 std::vector<std::vector<uint8_t>> g_infoPackets;
-void RecordInfoPacket(const void* packet, int length, uint32_t, int)
+bool RecordInfoPacket(const void* packet, int length, uint32_t, int)
 {
     const auto* bytes = static_cast<const uint8_t*>(packet);
     g_infoPackets.emplace_back(bytes, bytes + length);
+    return true;
 }
 std::vector<CString> g_messages;
 std::vector<CString> g_files;

@@ -102,6 +102,7 @@ TEST(InfoIndexFormats, VoidRequestAndInfoPacketHead)
         EXPECT_EQ(channel, 1);
         const auto* bytes = static_cast<const uint8_t*>(packet);
         SentPackets().emplace_back(bytes, bytes + length);
+        return true;
     });
     const uint8_t thirteen[13] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
     SendInfoPacket(kPublishRequestType, thirteen, 13);

@@ -65,6 +65,12 @@ bool& Agree()
     static bool agree = true;
     return agree;
 }
+// Whether the road takes packets (false: no server to take them).
+bool& Reachable()
+{
+    static bool reachable = true;
+    return reachable;
+}
 
 void Pump()
 {
@@ -137,13 +143,17 @@ protected:
         Agreements().clear();
         BoxAnswer() = IDYES;
         Agree() = true;
+        Reachable() = true;
         previousBox = SetToolMessageBox([](HWND, LPCSTR text, LPCSTR, UINT type) {
             Boxes().push_back({text, type});
             return BoxAnswer();
         });
         previousSender = SetGradedPacketSender([](const void* packet, int length, uint32_t, int) {
+            if (!Reachable())
+                return false;
             const auto* bytes = static_cast<const uint8_t*>(packet);
             Sent().emplace_back(bytes, bytes + length);
+            return true;
         });
         previousAgreement = SetAgreementRunner([](CWnd*, const char*, const char* text) {
             Agreements().push_back(text);
@@ -448,7 +458,7 @@ TEST_F(ServiceGradeTest, DownloadWaitsForServicesAndAssetThenShowsTheMatrix)
     EXPECT_EQ(Cell(IDC_UG_MATRIX, 1, 1), "●");
 }
 
-TEST_F(ServiceGradeTest, NoAnswersKeepsTheDownloadStep)
+TEST_F(ServiceGradeTest, NoAnswersKeepTheDownloadStepUntilTheWaitEnds)
 {
     Open();
     Pump();
@@ -458,6 +468,58 @@ TEST_F(ServiceGradeTest, NoAnswersKeepsTheDownloadStep)
     EXPECT_FALSE(Enabled(IDC_UG_PREVIOUS));
     EXPECT_TRUE(Enabled(IDCANCEL));
     EXPECT_EQ(Rows(IDC_UG_MATRIX), 0);
+    // The answer wait's end (its timer, sent at once): the wizard says so and offers the reload.
+    dialog->SendMessage(WM_TIMER, kGradeAnswerTimer, 0);
+    EXPECT_EQ(Text(Item(IDC_UG_TEXT)), kGradeNoAnswer);
+    EXPECT_EQ(Text(Item(IDC_UG_TITLE)), "等级对应服务明细表");
+    EXPECT_TRUE(Shown(IDC_UG_RELOAD));
+    EXPECT_TRUE(Enabled(IDC_UG_RELOAD));
+    EXPECT_TRUE(Enabled(IDCANCEL));
+    const size_t sent = Sent().size();
+    Click(IDC_UG_RELOAD);
+    EXPECT_EQ(Text(Item(IDC_UG_TEXT)), "正在下载相应数据.请耐心等待.....");
+    EXPECT_EQ(Sent().size(), sent + 2) << "the grade table and the asset asked again";
+    Answer();
+    EXPECT_EQ(dialog->GetStep(), 0);
+    EXPECT_EQ(Rows(IDC_UG_MATRIX), 3);
+    // All answered: a late timer message changes nothing.
+    const std::string text = Text(Item(IDC_UG_TEXT));
+    dialog->SendMessage(WM_TIMER, kGradeAnswerTimer, 0);
+    EXPECT_EQ(Text(Item(IDC_UG_TEXT)), text);
+}
+
+TEST_F(ServiceGradeTest, WithoutAServerTheWizardSaysItCannotConnectAndStaysUsable)
+{
+    Reachable() = false;
+    Open();
+    Pump();
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Text(Item(IDC_UG_TEXT)), kGradeNoConnection);
+    EXPECT_EQ(Text(Item(IDC_UG_TITLE)), "等级对应服务明细表");
+    EXPECT_TRUE(Shown(IDC_UG_RELOAD));
+    EXPECT_TRUE(Enabled(IDC_UG_RELOAD));
+    EXPECT_TRUE(Enabled(IDCANCEL));
+    EXPECT_FALSE(Enabled(IDC_UG_NEXT));
+    // Still unreachable: the same message, not a wait.
+    Click(IDC_UG_RELOAD);
+    EXPECT_EQ(Text(Item(IDC_UG_TEXT)), kGradeNoConnection);
+    Reachable() = true;
+    Click(IDC_UG_RELOAD);
+    Answer();
+    EXPECT_EQ(dialog->GetStep(), 0);
+    EXPECT_EQ(Rows(IDC_UG_MATRIX), 3);
+
+    // An application the road cannot take: back on the way of applying, its buttons usable.
+    Click(IDC_UG_NEXT);
+    ASSERT_EQ(dialog->GetStep(), 1);
+    Reachable() = false;
+    Click(IDC_UG_NEXT);
+    EXPECT_EQ(dialog->GetStep(), 1);
+    EXPECT_TRUE(Enabled(IDC_UG_NEXT));
+    EXPECT_TRUE(Enabled(IDC_UG_PREVIOUS));
+    const std::string box = Text(Item(IDC_UG_TEXT));
+    EXPECT_EQ(box.substr(box.size() - std::strlen(kGradeNoConnection)), kGradeNoConnection);
+    EXPECT_TRUE(::IsWindowVisible(dialog->GetSafeHwnd()));
 }
 
 TEST_F(ServiceGradeTest, MemberModeAppliesWithTheYearFeeAfterTheAgreement)

@@ -133,6 +133,7 @@ protected:
         previous = SetGradedPacketSender([](const void* p, int n, uint32_t flags, int channel) {
             const auto* b = static_cast<const uint8_t*>(p);
             Sent().push_back({std::vector<uint8_t>(b, b + n), flags, channel});
+            return true;
         });
     }
     void TearDown() override { SetGradedPacketSender(previous); }
