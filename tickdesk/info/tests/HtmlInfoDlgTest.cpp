@@ -305,10 +305,22 @@ TEST_F(HtmlInfoDlgTest, TheLoadingPictureAndTheViewBeforeAndAfterTheFirstDocumen
 
 TEST_F(HtmlInfoDlgTest, TheStripPageOpensCompleteWithoutTakingTheFocus)
 {
-    page.SetFocus();
+    // A window another test program activates on the shared display meanwhile leaves this
+    // thread no focus at all (the strip taking it would leave it on the strip): then the
+    // opening is made again.
     CHtmlInfoDlg* strip = nullptr;
-    strip = new CHtmlInfoDlg(&main, &strip, "top.htm");
-    ASSERT_NE(strip, nullptr);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (strip != nullptr)
+            strip->DestroyWindow();
+        ASSERT_EQ(strip, nullptr);
+        page.SetFocus();
+        strip = new CHtmlInfoDlg(&main, &strip, "top.htm");
+        ASSERT_NE(strip, nullptr);
+        DWORD foreground = 0;
+        ::GetWindowThreadProcessId(::GetForegroundWindow(), &foreground);
+        if (::GetFocus() != NULL || foreground == ::GetCurrentProcessId())
+            break;
+    }
     EXPECT_STREQ(strip->GetUrl(), GetAppFolder() + "Face\\1\\top.htm");
     EXPECT_TRUE(strip->IsDocumentComplete()) << "the skin's top.htm is there";
     EXPECT_EQ(::GetFocus(), page.m_hWnd);

@@ -346,8 +346,24 @@ TEST_F(ViewCutPageTest, WheelStepsAMinutePageAndAnotherPageHandlesItsOwnWheelOnc
     CPoint overLeft(100, 100), overRight(100, 100);  // client points of each page
     left->ClientToScreen(&overLeft);
     right->ClientToScreen(&overRight);
-    ASSERT_EQ(::WindowFromPoint(overLeft), left->GetSafeHwnd());
-    ASSERT_EQ(::WindowFromPoint(overRight), right->GetSafeHwnd());
+    // The page under the cursor is the desktop's answer, and the test programs beside this one
+    // put their windows on the same display: the frame is kept on top until both pages answer.
+    const auto pagesOnTop = [&] {
+        return ::WindowFromPoint(overLeft) == left->GetSafeHwnd() && ::WindowFromPoint(overRight) == right->GetSafeHwnd();
+    };
+    const auto waitPagesOnTop = [&] {
+        const DWORD start = ::GetTickCount();
+        for (;;) {
+            ::SetWindowPos(frame->GetSafeHwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            Pump();
+            if (pagesOnTop())
+                return true;
+            if (::GetTickCount() - start >= 10000)
+                return false;
+            ::Sleep(20);
+        }
+    };
+    ASSERT_TRUE(waitPagesOnTop()) << "each page is the window at its point";
 
     EXPECT_EQ(left->RouteMouseWheel(0, 240, overLeft), 0);
     EXPECT_EQ(TakeKeys(left->GetSafeHwnd()), (std::vector<UINT>{VK_PRIOR, VK_PRIOR}));
@@ -356,7 +372,19 @@ TEST_F(ViewCutPageTest, WheelStepsAMinutePageAndAnotherPageHandlesItsOwnWheelOnc
     left->RouteMouseWheel(0, 60, overLeft);
     EXPECT_TRUE(TakeKeys(left->GetSafeHwnd()).empty());
 
-    EXPECT_EQ(left->RouteMouseWheel(0, 120, overRight), 1) << "re-posted to the page under the cursor";
+    // Only a try throughout which the right page stayed on top at its point tells: another
+    // program's window that came over it meanwhile makes it again.
+    int routed = 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        ASSERT_TRUE(waitPagesOnTop()) << "each page is the window at its point";
+        TakeKeys(left->GetSafeHwnd());
+        left->keys.clear();
+        right->keys.clear();
+        routed = left->RouteMouseWheel(0, 120, overRight);
+        if (pagesOnTop())
+            break;
+    }
+    EXPECT_EQ(routed, 1) << "re-posted to the page under the cursor";
     Pump();
     EXPECT_TRUE(left->keys.empty());
     EXPECT_EQ(right->keys, (std::vector<UINT>{VK_PRIOR})) << "handled there once, not sent back";

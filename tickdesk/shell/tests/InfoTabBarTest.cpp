@@ -118,6 +118,19 @@ protected:
     CPlainPage view;
 };
 
+// The focus kept where it was, as far as the shared display lets this thread tell: a window
+// another test program activates meanwhile leaves no focus here at all, while a bar that took
+// it would hold it.
+bool FocusStayedOn(HWND focus)
+{
+    const HWND now = ::GetFocus();
+    if (now == focus)
+        return true;
+    DWORD foreground = 0;
+    ::GetWindowThreadProcessId(::GetForegroundWindow(), &foreground);
+    return now == NULL && foreground != ::GetCurrentProcessId();
+}
+
 }  // namespace
 
 // 30085 of the page frame makes the bar with 信息地雷, 分类资料 and the InfoTabPage entries
@@ -137,7 +150,7 @@ TEST_F(InfoTabBarTest, CommandOpensTheBarOverTheActivePagesStock)
     CDialogBarBaseEx* bar = Bar();
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->GetStyle() & WS_VISIBLE);
-    EXPECT_EQ(::GetFocus(), focus) << "the bar's pages never take the focus";
+    EXPECT_TRUE(FocusStayedOn(focus)) << "the bar's pages never take the focus: " << ::GetFocus();
     CVelSplitViewInfo* split = bar->GetSplitView();
     ASSERT_NE(split, nullptr);
     EXPECT_EQ(split->GetParentBar(), bar);
@@ -176,7 +189,7 @@ TEST_F(InfoTabBarTest, CommandOpensTheBarOverTheActivePagesStock)
     frame->SendMessage(WM_COMMAND, kInfoMinePageId, 0);  // the main frame passes it to the page frame
     EXPECT_EQ(Bar(), bar);
     EXPECT_EQ(split->GetCurrentIndex(), 0);
-    EXPECT_EQ(::GetFocus(), focus);
+    EXPECT_TRUE(FocusStayedOn(focus)) << ::GetFocus();
     // The strip's buttons: the tab list and the bar menu.
     EXPECT_TRUE(strip->HasTabKey(kTabKeyList));
     EXPECT_TRUE(strip->HasTabKey(kInfoTabBarMenuKey));

@@ -66,7 +66,12 @@ TEST(GaugePopup, DraggedByItsAreaClosedByItsButtonAndTheGaugeFollowsTheClientAre
     RECT button{};
     ::GetWindowRect(close, &button);
     const POINT middle{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
-    EXPECT_EQ(::WindowFromPoint(middle), close);
+    // The pop-up's own child at that point, not the desktop's window there: the test programs
+    // beside this one keep windows of their own above it on the same display.
+    POINT inPopup = middle;
+    ::ScreenToClient(window, &inPopup);
+    EXPECT_TRUE(::IsWindowVisible(window));
+    EXPECT_EQ(::ChildWindowFromPointEx(window, inPopup, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED | CWP_SKIPTRANSPARENT), close);
     EXPECT_EQ(::SendMessageA(close, WM_NCHITTEST, 0, MAKELPARAM(middle.x, middle.y)), HTCLIENT);
     EXPECT_NE(::GetWindowLongA(close, GWL_STYLE) & BS_OWNERDRAW, 0) << "the flat owner-drawn button";
 
