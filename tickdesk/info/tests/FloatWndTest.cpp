@@ -263,14 +263,22 @@ TEST_F(FloatWnd, CaptionButtonsAreDrawnWhereTheyAct)
     for (int width : {200, 330}) {
         CRect screen;
         ::GetWindowRect(::GetDesktopWindow(), &screen);
-        w->SetWindowPos(&CWnd::wndTopMost, screen.right - width - 10, 10, width, 220, SWP_SHOWWINDOW | SWP_NOACTIVATE);
-        w->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            ::DispatchMessageA(&msg);
         CRect client;
-        const std::vector<COLORREF> pixels = CaptureClient(w, client);
+        std::vector<COLORREF> pixels;
         auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * client.Width() + x]; };
+        // The picture is read from the screen, where another test program's top-most window
+        // may lie over it for a while: raised and read again, a few times, until the strip shows.
+        for (int tries = 0; tries < 10; ++tries) {
+            w->SetWindowPos(&CWnd::wndTopMost, screen.right - width - 10, 10, width, 220, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+            w->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                ::DispatchMessageA(&msg);
+            pixels = CaptureClient(w, client);
+            if (at(client.right - 29, 10) == CZqFloatWnd::kStripColour && at(client.right - 61, 10) == CZqFloatWnd::kStripColour)
+                break;
+            ::Sleep(300);
+        }
         for (int button = 0; button < 3; ++button) {
             const CRect r = w->CaptionButtonRect(button);
             int glyph = 0, face = 0;
