@@ -169,6 +169,19 @@ if [ -e "$build/bin/Setting/TableColGroup.cfg" ]; then
     "$build/bin/Setting/TableColGroup.cfg" >"$build/bin/Setting/TableColGroup.cfg.new" &&
     mv -f "$build/bin/Setting/TableColGroup.cfg.new" "$build/bin/Setting/TableColGroup.cfg"
 fi
+# The outside-programs road adds 记事本: an earlier run's rows of that title leave the sections
+# 外部程序 and 外部委托设置 of Setting\Peltomark.ini (a GBK file), so that the list holds one of
+# them after the road (the page numbers its rows afresh when it saves); other rows stay.
+if [ -e "$build/bin/Setting/Peltomark.ini" ]; then
+  programs=$(printf '[外部程序]' | iconv -f UTF-8 -t GBK)
+  trading=$(printf '[外部委托设置]' | iconv -f UTF-8 -t GBK)
+  notepad=$(printf '记事本;' | iconv -f UTF-8 -t GBK)
+  LC_ALL=C awk -v p="$programs" -v t="$trading" -v n="$notepad" '{ line = $0; sub(/\r$/, "", line) }
+    line ~ /^\[/ { inside = line == p || line == t }
+    inside && index(line, "=") && index(substr(line, index(line, "=") + 1), n) == 1 { next } 1' \
+    "$build/bin/Setting/Peltomark.ini" >"$build/bin/Setting/Peltomark.ini.new" &&
+    mv -f "$build/bin/Setting/Peltomark.ini.new" "$build/bin/Setting/Peltomark.ini"
+fi
 # The formula road deletes KDJ into 回收站: an earlier run's Setting\技术指标.exp is moved to
 # build/run/技术指标.exp.last, and the program's start writes the default tree again.
 if [ -e "$build/bin/Setting/技术指标.exp" ]; then
