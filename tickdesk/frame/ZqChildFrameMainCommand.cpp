@@ -485,6 +485,9 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
     case 30210:
         ShowSystemSettingsSheet(130);
         return true;
+    case 30219:  // 返回 of the pages' menus: what Esc does on the page (the info views take it first)
+        SendPageKey(pPage, VK_ESCAPE);
+        return true;
     case 30227:
         if (pPage != nullptr && IsViewOfClass(pPage, "CViewMenuPage"))
             SendPageKey(pPage, VK_ESCAPE);
