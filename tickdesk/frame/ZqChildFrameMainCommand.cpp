@@ -78,6 +78,9 @@ void SendPageKey(CViewCutPage* pPage, UINT key, LPARAM lParam = 0)
 constexpr char kFullScreenNotice[] =
     "将切换到全屏状态。\n可用Alt+Enter组合键或是单击左下角的“菜单”返回到非全屏状态!";
 constexpr char kFullScreenNoticeKey[] = "切换到全屏状态";
+// The main frame's own style bits (FWS_ADDTOTITLE among them) while it is full screen: the
+// border comes back from the frame style, these from here.
+LONG g_frameBitsBeforeFullScreen = FWS_ADDTOTITLE;
 
 // 30088: the user picks a security among those of the page's market group; the dialog hands
 // it to the active frame as a dropped stock, which shows it on the active page. 30089: the
@@ -250,12 +253,13 @@ void CZqChildFrame::ToggleFullScreen()
         return;
     if (DisplayFlags() & 0x100) {
         DisplayFlags() &= ~0x100u;
-        ::SetWindowLongA(pMain->m_hWnd, GWL_STYLE, 0x00CF0000);
+        ::SetWindowLongA(pMain->m_hWnd, GWL_STYLE, 0x00CF0000 | g_frameBitsBeforeFullScreen);
         pMain->ShowWindow(SW_SHOWNORMAL);
         pMain->ShowWindow(SW_SHOWMAXIMIZED);
         return;
     }
     AskFullScreen();
+    g_frameBitsBeforeFullScreen = ::GetWindowLongA(pMain->m_hWnd, GWL_STYLE) & 0xFFFF;
     DisplayFlags() |= 0x100;
     ::SetWindowLongA(pMain->m_hWnd, GWL_STYLE, static_cast<LONG>(0x80880000));
     pMain->ShowWindow(SW_SHOWMAXIMIZED);
@@ -480,6 +484,9 @@ bool CZqChildFrame::RunTableCommand(UINT nId, CViewCutPage* pPage)
         return true;
     case 30210:
         ShowSystemSettingsSheet(130);
+        return true;
+    case 30219:  // 返回 of the pages' menus: what Esc does on the page (the info views take it first)
+        SendPageKey(pPage, VK_ESCAPE);
         return true;
     case 30227:
         if (pPage != nullptr && IsViewOfClass(pPage, "CViewMenuPage"))

@@ -125,8 +125,9 @@ protected:
         CZqChildFrame* chart = GetActiveChildFrame();
         CViewCutPage* page = chart != nullptr ? chart->GetActiveCutPage() : nullptr;
         EXPECT_NE(page, nullptr);
-        if (page != nullptr)
+        if (page != nullptr) {
             EXPECT_EQ(page->GetOpenRequest()->openType, 96);
+        }
         return page;
     }
 
