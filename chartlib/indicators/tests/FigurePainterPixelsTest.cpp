@@ -112,37 +112,6 @@ struct ObjectLedger {
     }
 };
 
-// A top-down 32-bit picture, black at first, drawn into through dc.
-struct Picture {
-    Picture(int width, int height)
-    {
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
-        HDC screen = ::GetDC(nullptr);
-        mem = ::CreateCompatibleDC(screen);
-        bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
-        ::ReleaseDC(nullptr, screen);
-        old = ::SelectObject(mem, bitmap);
-        std::fill(bits, bits + static_cast<size_t>(width) * height, 0u);
-        dc.Attach(mem);
-    }
-    ~Picture()
-    {
-        dc.Detach();
-        ::SelectObject(mem, old);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(mem);
-    }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-
-    BITMAPINFO info{};
-    uint32_t* bits = nullptr;
-    HDC mem = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
-    CDC dc;
-};
-
 }  // namespace
 
 // The candles, a value line with a gap, coloured bars and a crossing band in one picture.
@@ -171,10 +140,9 @@ TEST(FigurePainterPixels, ACandleLineBarsAndBandPictureMatchesItsStoredHash)
     const ColorItem rise = Pen(RGB(255, 60, 60)), fall = Pen(RGB(0, 255, 230)), black = Pen(RGB(0, 0, 0));
     const ColorItem line = Pen(RGB(255, 255, 0)), white = Pen(RGB(255, 255, 255));
 
-    Picture picture(kW, kH);
-    uint32_t* const bits = picture.bits;
-    const BITMAPINFO& info = picture.info;
-    CDC& dc = picture.dc;
+    MemoryPicture picture(kW, kH);
+    const uint32_t* const bits = picture.Bits();
+    CDC& dc = *picture.dc();
     {
         CFigurePainter::DrawScope scope(p, &dc);
         p.DrawCandles(CandleRequest{}, xs.data(), 24, bars.data(), 24, 0, 24, 8, &rise, &fall, &black, &fall);
@@ -212,7 +180,8 @@ TEST(FigurePainterPixels, ACandleLineBarsAndBandPictureMatchesItsStoredHash)
         FILE* out = std::fopen("figure-painter-pixels.bmp", "wb");
         ASSERT_NE(out, nullptr);
         std::fwrite(&file, sizeof file, 1, out);
-        std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out);
+        const BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), kW, -kH, 1, 32, BI_RGB};
+        std::fwrite(&header, sizeof header, 1, out);
         std::fwrite(bits, 4, static_cast<size_t>(kW) * kH, out);
         std::fclose(out);
     }
@@ -257,9 +226,9 @@ TEST(FigurePainterPixels, EveryPixelOfACandlesBodyHitsThatCandle)
             std::vector<ChartXPosition> xs;
             for (int i = 0; i < static_cast<int>(bars.size()); ++i)
                 xs.push_back(ChartXPosition{20.0f + offset + i * 30.0f, i});
-            Picture picture(kW, kH);
-            uint32_t* const bits = picture.bits;
-            CDC& dc = picture.dc;
+            MemoryPicture picture(kW, kH);
+            const uint32_t* const bits = picture.Bits();
+            CDC& dc = *picture.dc();
             {
                 CFigurePainter::DrawScope scope(p, &dc);
                 // Rising bodies hollow (a black fill), falling ones filled.

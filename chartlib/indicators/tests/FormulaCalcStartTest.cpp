@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <atomic>
+#include <chrono>
 #include "CalcTestSupport.h"
 #include "chartlib/indicators/CalcWorkers.h"
 #include "chartlib/indicators/CodeMatches.h"
@@ -136,9 +137,10 @@ TEST_F(FormulaCalcStart, StopRequestOnlyTurnsRunningIntoStopping) {
     request.flags = kCalcTechSort;
     RequestScope scope(&request, window.Handle());
     ASSERT_EQ(1, StartFormulaCalc());
-    const DWORD start = GetTickCount();
+    // The grace is timed on the fine clock: the tick count moves in steps of 10-16 ms.
+    const auto start = std::chrono::steady_clock::now();
     RequestCalcStop();
-    EXPECT_GE(GetTickCount() - start, 90u);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(90));
     ASSERT_TRUE(WaitForCalcIdle());
     EXPECT_EQ(1, window.Count(5));
 }

@@ -62,6 +62,12 @@ public:
         return r;
     }
     CDC* dc() { return &m_dc; }
+    // The pixels, top row first, once the drawing so far has reached them.
+    const uint32_t* Bits() const
+    {
+        ::GdiFlush();
+        return m_bits;
+    }
     int m_w, m_h;
 
 private:
