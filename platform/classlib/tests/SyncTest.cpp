@@ -1,5 +1,6 @@
 // The sync objects across two threads, every wait bounded.
 #include <gtest/gtest.h>
+#include <chrono>
 #include <windows.h>
 #include <atomic>
 #include <thread>
@@ -38,9 +39,10 @@ TEST(SingleLock, AMutexHeldByOneThreadTimesOutForAnother)
     {
         CSingleLock lock(&mutex, TRUE);
         EXPECT_TRUE(lock.IsLocked());
-        const ULONGLONG start = GetTickCount64();
+        // Timed on the fine clock: the tick count moves in steps of 10-16 ms.
+        const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(OtherThreadCanLock(&mutex, 100));
-        EXPECT_GE(GetTickCount64() - start, 80u);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(80));
         // Locking again through the same lock does not take the mutex twice.
         EXPECT_TRUE(lock.Lock(0));
     }
@@ -146,9 +148,9 @@ TEST(SingleLock, CriticalSectionLockWithATimeoutGivesUp)
     CCriticalSection cs;
     CSingleLock lock(&cs, TRUE);
     EXPECT_TRUE(lock.IsLocked());
-    const ULONGLONG start = GetTickCount64();
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(OtherThreadCanLock(&cs, 60));
-    EXPECT_GE(GetTickCount64() - start, 50u);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
     lock.Unlock();
     EXPECT_TRUE(OtherThreadCanLock(&cs));
 

@@ -2,6 +2,7 @@
 // order, joins are bounded, a user-interface thread runs its own loop with thread messages,
 // idle calls and the catch-all.
 #include <gtest/gtest.h>
+#include <chrono>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -89,9 +90,10 @@ TEST(WorkerThread, JoinIsBounded)
     EXPECT_NE(nullptr, pThread->m_hThread);
     EXPECT_NE(0u, pThread->m_nThreadID);
     pThread->ResumeThread();
-    const DWORD dwStart = ::GetTickCount();
+    // Timed on the fine clock: the tick count moves in steps of 10-16 ms.
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(pThread->Join(100));
-    EXPECT_GE(::GetTickCount() - dwStart, 90u);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(90));
     EXPECT_EQ(static_cast<DWORD>(STILL_ACTIVE), pThread->GetExitCode());
     ::SetEvent(args.hGo);
     EXPECT_TRUE(pThread->Join(5000));
