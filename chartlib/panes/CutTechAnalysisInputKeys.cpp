@@ -5,6 +5,7 @@
 #include "platform/classlib/KeyState.h"
 #include <cstdlib>
 #include <ctime>
+#include "chartlib/indicators/FormulaValueText.h"
 #include "chartlib/objects/DrawTechKLine.h"
 #include "chartlib/objects/ZqMinuteFigure.h"
 #include "chartlib/objects/ZqView.h"
@@ -39,9 +40,7 @@ CString CursorValueText(const CString& windowText, const CDrawTechKLine* figure,
     if (figure == nullptr || figure->bars == nullptr || index < 0 || index >= figure->barCount)
         return CString();
     const double divisor = figure->priceDivisor != 0 ? figure->priceDivisor : 1;
-    CString text;
-    text.Format("%.*f", std::clamp(static_cast<int>(figure->priceDecimals), 0, 9), figure->bars[index].close / divisor);
-    return text;
+    return FormulaValueText(figure->bars[index].close / divisor, figure->priceDecimals);
 }
 
 
